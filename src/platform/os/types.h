@@ -1,0 +1,29 @@
+// Win32-shaped scalar types and result codes the system's code is written against.
+// Values that are behaviour (error codes) are the documented ones.
+#pragma once
+#include <cstdint>
+
+using HRESULT = std::int32_t;
+using DWORD = std::uint32_t;
+using UINT = std::uint32_t;
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using BOOL = std::int32_t;
+using LONG = std::int32_t;
+
+// Window handles are plain numbers: an X11 window id, or an id of the headless backend.
+// 0 is "no window". A number from the command line converts unchanged.
+using HWND = std::uintptr_t;
+using HINSTANCE = std::uintptr_t;
+using HMODULE = std::uintptr_t;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
+constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+
+constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+constexpr bool FAILED(HRESULT hr) { return hr < 0; }

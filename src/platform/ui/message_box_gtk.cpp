@@ -1,0 +1,47 @@
+// The desktop's message box: a modal GTK 3 dialog, or stderr when no display can be opened.
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/os/message_box.h"
+
+namespace platform {
+namespace {
+bool DisplayAvailable() {
+  static const bool available = [] {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
+      return false;
+    }
+    return gtk_init_check(nullptr, nullptr) != FALSE;
+  }();
+  return available;
+}
+
+GtkMessageType MessageTypeFor(UINT type) {
+  switch (type & 0xF0u) {
+    case MB_ICONERROR: return GTK_MESSAGE_ERROR;
+    case MB_ICONWARNING: return GTK_MESSAGE_WARNING;
+    case MB_ICONINFORMATION: return GTK_MESSAGE_INFO;
+    default: return GTK_MESSAGE_OTHER;
+  }
+}
+}  // namespace
+
+void ShowDesktopMessageBox(HWND, const char* utf8Text, const char* utf8Caption, UINT type) {
+  if (!DisplayAvailable()) {
+    if (*utf8Caption != '\0') std::fprintf(stderr, "%s: ", utf8Caption);
+    std::fprintf(stderr, "%s\n", utf8Text);
+    return;
+  }
+  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageTypeFor(type),
+                                             GTK_BUTTONS_OK, "%s", utf8Text);
+  gtk_window_set_title(GTK_WINDOW(dialog), utf8Caption);
+  gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+  gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+  while (gtk_events_pending()) gtk_main_iteration();
+}
+}  // namespace platform

@@ -1,0 +1,176 @@
+#include "shell/launch_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "shell/command_line.h"
+
+namespace {
+// A window id in decimal or 0x hex; false when the text is not one.
+bool ParseWindowId(const char* text, HWND& out) {
+  if (text == nullptr || *text == '\0') return false;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text, &end, 0);
+  if (errno != 0 || end == text || *end != '\0' || value == 0 || value > 0xFFFFFFFFull) {
+    return false;
+  }
+  out = static_cast<HWND>(value);
+  return true;
+}
+
+bool ParseNonNegativeInt(const char* text, int& out) {
+  if (text == nullptr || *text == '\0') return false;
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value < 0 || value > 1000000000L) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+void AppendArgument(std::string& line, const char* arg) {
+  if (!line.empty()) line += ' ';
+  line += arg;
+}
+
+enum class Option { None, Root, WindowId, Window, Visual, Delay, Fps, Help, Version };
+
+// Host options may be written with one or two dashes; --help and --version need two, so
+// that "-h" or "-v" stay Windows-style switches (which mean Saver).
+Option Lookup(const char* arg, bool twoDashes) {
+  struct Row { const char* name; Option option; bool twoDashesOnly; };
+  static constexpr Row kRows[] = {
+      {"root", Option::Root, false},     {"window-id", Option::WindowId, false},
+      {"window", Option::Window, false}, {"visual", Option::Visual, false},
+      {"delay", Option::Delay, false},   {"fps", Option::Fps, false},
+      {"help", Option::Help, true},      {"version", Option::Version, true},
+  };
+  for (const Row& row : kRows) {
+    if (std::strcmp(arg, row.name) == 0 && (twoDashes || !row.twoDashesOnly)) return row.option;
+  }
+  return Option::None;
+}
+}  // namespace
+
+LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
+                                 const char* xscreensaverWindow) {
+  LaunchOptions o;
+  const char* program = argc > 0 && argv[0] ? argv[0] : "marwick3d";
+  // The program name is quoted when it holds a blank, as Windows writes it.
+  if (std::strchr(program, ' ') != nullptr) {
+    o.commandLine = std::string("\"") + program + "\"";
+  } else {
+    o.commandLine = program;
+  }
+
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    const bool twoDashes = std::strncmp(arg, "--", 2) == 0 && arg[2] != '\0';
+    const bool oneDash = !twoDashes && arg[0] == '-' && arg[1] != '\0';
+    std::string name = twoDashes ? arg + 2 : (oneDash ? arg + 1 : "");
+    const char* inlineValue = nullptr;
+    std::string valueStorage;
+    if (twoDashes) {
+      const std::size_t eq = name.find('=');
+      if (eq != std::string::npos) {
+        valueStorage = name.substr(eq + 1);
+        name.resize(eq);
+        inlineValue = valueStorage.c_str();
+      }
+    }
+    const Option option = (twoDashes || oneDash) ? Lookup(name.c_str(), twoDashes) : Option::None;
+    if (option == Option::None) {
+      if (twoDashes) {
+        o.error = std::string("unknown option '") + arg + "'";
+        return o;
+      }
+      AppendArgument(o.commandLine, arg);  // Windows-style switch or its number
+      continue;
+    }
+
+    const bool takesValue =
+        option == Option::WindowId || option == Option::Visual || option == Option::Delay;
+    const char* value = inlineValue;
+    if (takesValue && value == nullptr) {
+      if (i + 1 >= argc) {
+        o.error = std::string("option '") + arg + "' needs a value";
+        return o;
+      }
+      value = argv[++i];
+    } else if (!takesValue && inlineValue != nullptr) {
+      o.error = std::string("option '--") + name + "' takes no value";
+      return o;
+    }
+
+    switch (option) {
+      case Option::Root: o.root = true; break;
+      case Option::Window: o.ownWindow = true; break;
+      case Option::Fps: o.fps = true; break;
+      case Option::Help: o.help = true; break;
+      case Option::Version: o.version = true; break;
+      case Option::Visual: o.visual = value; break;
+      case Option::WindowId:
+        if (!ParseWindowId(value, o.windowId)) {
+          o.error = std::string("'") + value + "' is not a window id";
+          return o;
+        }
+        break;
+      case Option::Delay:
+        if (!ParseNonNegativeInt(value, o.delayMicroseconds)) {
+          o.error = std::string("'") + value + "' is not a delay in microseconds";
+          return o;
+        }
+        break;
+      case Option::None: break;
+    }
+  }
+
+  if (o.windowId == 0 && xscreensaverWindow != nullptr && *xscreensaverWindow != '\0') {
+    // A stale or garbled variable is ignored rather than fatal: the switches still decide.
+    ParseWindowId(xscreensaverWindow, o.windowId);
+  }
+  return o;
+}
+
+LaunchDecision DecideLaunch(const LaunchOptions& options) {
+  LaunchDecision d;
+  bool foundSwitch = false;
+  d.mode = ParseCommandLine(options.commandLine.c_str(), d.hostWindow, &foundSwitch);
+  if (foundSwitch) return d;
+  if (options.root || options.windowId != 0) {
+    d.mode = Saver;
+    d.hosted = true;
+    d.hostWindow = options.windowId;  // 0 with -root: the root window
+  } else if (options.ownWindow) {
+    d.mode = Test;
+  }
+  return d;
+}
+
+const char* LaunchUsage() {
+  return "usage: marwick3d [SWITCH] [OPTIONS]\n"
+         "\n"
+         "Screensaver host switches:\n"
+         "  (none), /c[:ID]   configuration dialog (owned by window ID)\n"
+         "  /s                full-screen saver on every monitor\n"
+         "  /t                windowed test run (600 x 400)\n"
+         "  /p ID             preview inside window ID\n"
+         "  /a ID             change the saver password (no effect on Linux)\n"
+         "\n"
+         "XScreenSaver and other Linux hosts:\n"
+         "  -root             draw into the root window\n"
+         "  -window-id ID     draw into window ID (decimal or 0x hex);\n"
+         "                    XSCREENSAVER_WINDOW in the environment does the same\n"
+         "  -window           run in a window of its own (the test run)\n"
+         "  -visual V         accepted; the host window's visual is used\n"
+         "  -delay US         pause between frames in microseconds\n"
+         "  -fps              show the frames-per-second read-out\n"
+         "\n"
+         "  --help            this text\n"
+         "  --version         the version\n"
+         "\n"
+         "Exit status: 0 after a normal run, 1 when the run could not start (the reason\n"
+         "is shown), 2 for a usage error.\n";
+}

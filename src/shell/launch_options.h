@@ -1,0 +1,43 @@
+// The Linux hosts' conventions, kept apart from the Windows-style grammar of
+// command_line.h so that grammar stays exactly as screensaver hosts expect it.
+//
+// Recognised (one or two dashes): -root, -window-id ID (decimal or 0x hex), -window,
+// -visual V, -delay US, -fps; two dashes only: --help, --version. The XSCREENSAVER_WINDOW
+// variable names a host window too. Every other argument is passed on, unchanged, to the
+// Windows-style command line. An unknown "--option" is a usage error.
+//
+// Deciding the mode: a Windows-style switch (/s, -s, /p 123, ...) decides; otherwise
+// -root, -window-id or XSCREENSAVER_WINDOW select a hosted saver run; otherwise -window
+// selects the windowed test run; otherwise the grammar's rule (no switch: Config).
+#pragma once
+#include <string>
+
+#include "platform/os/types.h"
+#include "shell/saver_mode.h"
+
+struct LaunchOptions {
+  std::string commandLine;  // program name and the remaining arguments, Windows-style
+  bool help = false;
+  bool version = false;
+  bool root = false;        // draw into the root window (XScreenSaver -root)
+  HWND windowId = 0;        // -window-id, or XSCREENSAVER_WINDOW when no -window-id
+  bool ownWindow = false;   // -window: a window of our own
+  std::string visual;       // -visual: accepted; the GL config follows the host's window
+  int delayMicroseconds = -1;  // -delay: pause between frames, -1 = the loop's own
+  bool fps = false;         // -fps: show the frames-per-second read-out
+  std::string error;        // a usage error; empty when the arguments were understood
+};
+
+struct LaunchDecision {
+  SaverMode mode = Config;
+  HWND hostWindow = 0;  // parent / owner window, or the host's window for a hosted run
+  bool hosted = false;  // drawn into a host's window; only the host ends it
+};
+
+// argv as main received it; xscreensaverWindow is getenv("XSCREENSAVER_WINDOW") or null.
+LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
+                                 const char* xscreensaverWindow);
+LaunchDecision DecideLaunch(const LaunchOptions& options);
+
+// The usage text printed by --help and after a usage error.
+const char* LaunchUsage();

@@ -1,0 +1,91 @@
+// SaverShell: the screensaver framework. It owns the run mode, the settings, the windows,
+// the message handling and the frame loop; the application derives from it and plugs its
+// scene, sound and dialog controls into the hooks below (in slot order).
+//
+// Life of a process:
+//   app.StartUp(instance, launch)   // captions, command line, log, checks, windows
+//   app.Run()                       // by mode: dialog, password change, or the run loop
+#pragma once
+#include <cstdint>
+
+#include "platform/os/types.h"
+#include "settings/defaults_table.h"
+#include "settings/saver_settings.h"
+#include "settings/ui_text_table.h"
+#include "shell/launch_options.h"
+#include "shell/run_log.h"
+#include "shell/saver_mode.h"
+
+struct IDirect3DDevice8;
+
+class SaverShell {
+ public:
+  SaverShell();
+  virtual ~SaverShell();
+  SaverShell(const SaverShell&) = delete;
+  SaverShell& operator=(const SaverShell&) = delete;
+
+  // ---- hooks, in slot order ------------------------------------------------------------
+  virtual void InitDefaults() {}
+  virtual void ReadAppSettings() {}
+  virtual void WriteAppSettings() {}
+  virtual void ResetAppSettings() {}
+  virtual void UpdateAppControls(HWND /*dialog*/) {}
+  virtual LRESULT AppDialogProc(HWND /*dialog*/, UINT /*message*/, WPARAM, LPARAM) { return 0; }
+  virtual LRESULT DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  virtual void InitSound() {}
+  virtual void StopSound() {}
+  virtual void BeforeWindows() {}
+  virtual HRESULT RestoreDeviceState(IDirect3DDevice8* device);
+  virtual HRESULT DrawLoadingScreen(IDirect3DDevice8* device);
+  virtual HRESULT LoadScene(IDirect3DDevice8* /*device*/) { return S_OK; }
+  virtual HRESULT AfterSceneLoad(IDirect3DDevice8* /*device*/) { return S_OK; }
+  virtual HRESULT FrameMove(IDirect3DDevice8* device, float elapsedMs);
+  virtual HRESULT Render(IDirect3DDevice8* device);
+  virtual HRESULT ReleaseDeviceObjects() { return S_OK; }
+
+  // ---- the two start-up phases ---------------------------------------------------------
+  // `launch` is what the Linux front end decided from argv (mode, host window, hosting).
+  void StartUp(HINSTANCE instance, const LaunchDecision& launch);
+  int Run();
+
+  // 0 after a normal run, 1 when the requested run could not start (reason already shown).
+  int ExitCode() const { return exitCode_; }
+
+  SaverMode mode() const { return mode_; }
+  HWND hostWindow() const { return hostWindow_; }
+  bool okToRun() const { return okToRun_; }
+  const SaverSettings& settings() const { return settings_; }
+  const SaverSettings& defaultSettings() const { return defaultSettings_; }
+  const UiTextTable& captions() const { return captions_; }
+  RunLog& runLog() { return runLog_; }
+
+ protected:
+  // Ends the process's run with a one-line reason for a mode that cannot run here.
+  void Unavailable(const char* what);
+
+  SaverMode mode_ = Config;
+  HWND hostWindow_ = 0;
+  bool hosted_ = false;
+  HINSTANCE instance_ = 0;
+  HWND mainWindow_ = 0;
+  std::uint8_t quit_ = 0;
+  std::uint8_t okToRun_ = 1;
+  std::uint8_t logSwitch_ = 0;  // no run log in this product
+
+  DefaultsTable defaultsTable_;
+  SaverSettings defaultSettings_{};
+  SaverSettings settings_{};
+  std::uint8_t useBumpWaterDefault_ = 0;
+  UiTextTable captions_;
+  RunLog runLog_;
+
+  std::int32_t mouseMoveAllowance_ = 30;
+  std::uint32_t frameParity_ = 1;
+  IDirect3DDevice8* device_ = nullptr;
+
+  int exitCode_ = 0;
+};
+
+// The one application object, for the window procedure. Set by the constructor.
+extern SaverShell* g_saverShell;
