@@ -1,0 +1,79 @@
+#include "shell/launch_options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+LaunchOptions Parse(std::vector<const char*> args, const char* env = nullptr) {
+  args.insert(args.begin(), "marwick3d");
+  return ParseLaunchOptions(static_cast<int>(args.size()), args.data(), env);
+}
+
+struct Case {
+  std::vector<const char*> args;
+  const char* env;
+  SaverMode mode;
+  HWND host;
+  bool hosted;
+};
+}  // namespace
+
+TEST(LaunchOptions, windows_switches_decide_before_the_hosts_conventions) {
+  const Case cases[] = {
+      {{}, nullptr, Config, 0, false},
+      {{"/s"}, nullptr, Saver, 0, false},
+      {{"/p", "1234"}, nullptr, Preview, 1234, false},
+      {{"-s"}, nullptr, Saver, 0, false},
+      {{"-root"}, nullptr, Saver, 0, true},
+      {{"--root"}, nullptr, Saver, 0, true},
+      {{"-window-id", "0x2a"}, nullptr, Saver, 42, true},
+      {{"--window-id", "77"}, nullptr, Saver, 77, true},
+      {{"--window-id=0x10"}, nullptr, Saver, 16, true},
+      {{}, "0x400007", Saver, 0x400007, true},       // xsecurelock: no argument at all
+      {{"/c"}, "0x400007", Config, 0, false},        // a switch still decides
+      {{"-window-id", "9", "/t"}, nullptr, SaverMode::Test, 0, false},
+      {{"-window"}, nullptr, SaverMode::Test, 0, false},
+      {{"-root", "-fps", "-delay", "20000", "-visual", "default"}, nullptr, Saver, 0, true},
+      {{}, "garbage", Config, 0, false},             // a garbled variable is ignored
+  };
+  for (const Case& c : cases) {
+    const LaunchOptions o = Parse(c.args, c.env);
+    ASSERT_TRUE(o.error.empty()) << o.error;
+    const LaunchDecision d = DecideLaunch(o);
+    EXPECT_EQ(d.mode, c.mode) << o.commandLine;
+    EXPECT_EQ(d.hostWindow, c.host) << o.commandLine;
+    EXPECT_EQ(d.hosted, c.hosted) << o.commandLine;
+  }
+}
+
+TEST(LaunchOptions, host_options_are_read_and_removed_from_the_windows_command_line) {
+  const LaunchOptions o = Parse({"-root", "-fps", "-delay", "20000", "-visual", "default"});
+  EXPECT_TRUE(o.root);
+  EXPECT_TRUE(o.fps);
+  EXPECT_EQ(o.delayMicroseconds, 20000);
+  EXPECT_EQ(o.visual, "default");
+  EXPECT_EQ(o.commandLine, "marwick3d");
+}
+
+TEST(LaunchOptions, the_program_name_is_quoted_when_it_holds_a_blank) {
+  const char* args[] = {"/opt/my savers/marwick3d", "/p", "5"};
+  const LaunchOptions o = ParseLaunchOptions(3, args, nullptr);
+  EXPECT_EQ(o.commandLine, "\"/opt/my savers/marwick3d\" /p 5");
+  EXPECT_EQ(DecideLaunch(o).mode, Preview);
+}
+
+TEST(LaunchOptions, usage_errors) {
+  EXPECT_NE(Parse({"--bogus"}).error, "");
+  EXPECT_NE(Parse({"-window-id"}).error, "");           // value missing
+  EXPECT_NE(Parse({"-window-id", "zero"}).error, "");
+  EXPECT_NE(Parse({"-window-id", "0"}).error, "");
+  EXPECT_NE(Parse({"-delay", "-5"}).error, "");
+  EXPECT_NE(Parse({"--fps=1"}).error, "");
+  EXPECT_TRUE(Parse({"--help"}).help);
+  EXPECT_TRUE(Parse({"--version"}).version);
+  // One dash is a Windows-style switch: -h means Saver, not help.
+  const LaunchOptions h = Parse({"-h"});
+  EXPECT_FALSE(h.help);
+  EXPECT_EQ(DecideLaunch(h).mode, Saver);
+}
