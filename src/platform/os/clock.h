@@ -1,0 +1,34 @@
+// Time services (Win32 shape): the millisecond counter, sleeping, and the local time.
+//
+// The local time can be pinned for tests and for pictures made at a chosen hour: after
+// SetLocalTimeOverride(t) the clock starts at t and runs on from there at real speed (or not
+// at all when frozen). timeGetTime is a 32-bit counter that wraps after about 49.7 days,
+// exactly as callers must expect; tests can move it with SetTickOffset.
+#pragma once
+#include "platform/os/types.h"
+
+struct SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;      // 1-12
+  WORD wDayOfWeek;  // 0 = Sunday
+  WORD wDay;        // 1-31
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+};
+
+DWORD timeGetTime();
+void Sleep(DWORD milliseconds);
+void GetLocalTime(SYSTEMTIME* out);
+
+namespace platform {
+// Pins the local clock: it reads `start` now and advances with the tick counter from here
+// (frozen = true: it stays at `start`). Returns false for a date that does not exist.
+bool SetLocalTimeOverride(const SYSTEMTIME& start, bool frozen = false);
+void ClearLocalTimeOverride();
+// Parses "YYYY-MM-DD HH:MM:SS"; false when the text is not such a time or the date is invalid.
+bool ParseLocalTime(const char* text, SYSTEMTIME& out);
+// Added to every timeGetTime reading (tests of the counter's wrap).
+void SetTickOffset(DWORD offset);
+}  // namespace platform

@@ -1,0 +1,56 @@
+#include "platform/os/clock.h"
+
+#include <gtest/gtest.h>
+
+TEST(LocalTime, parses_a_real_date_and_refuses_others) {
+  SYSTEMTIME t{};
+  ASSERT_TRUE(platform::ParseLocalTime("2005-10-03 13:30:45", t));
+  EXPECT_EQ(t.wYear, 2005);
+  EXPECT_EQ(t.wMonth, 10);
+  EXPECT_EQ(t.wDay, 3);
+  EXPECT_EQ(t.wDayOfWeek, 1);  // a Monday
+  EXPECT_EQ(t.wHour, 13);
+  EXPECT_EQ(t.wMinute, 30);
+  EXPECT_EQ(t.wSecond, 45);
+  for (const char* bad : {"2005-02-30 00:00:00", "2005-13-01 00:00:00", "2005-10-03 24:00:00",
+                          "2005-10-03", "2005-10-03 10:00:00x", "", "yesterday"}) {
+    EXPECT_FALSE(platform::ParseLocalTime(bad, t)) << bad;
+  }
+}
+
+TEST(LocalTime, a_frozen_override_reads_back_exactly_and_crosses_no_dst_gap) {
+  SYSTEMTIME start{};
+  ASSERT_TRUE(platform::ParseLocalTime("2009-12-31 23:59:59", start));
+  ASSERT_TRUE(platform::SetLocalTimeOverride(start, /*frozen=*/true));
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  EXPECT_EQ(now.wYear, 2009);
+  EXPECT_EQ(now.wDay, 31);
+  EXPECT_EQ(now.wSecond, 59);
+  platform::ClearLocalTimeOverride();
+}
+
+TEST(LocalTime, a_running_override_advances_with_the_tick_counter) {
+  SYSTEMTIME start{};
+  ASSERT_TRUE(platform::ParseLocalTime("2009-12-31 23:59:59", start));
+  ASSERT_TRUE(platform::SetLocalTimeOverride(start));
+  platform::SetTickOffset(1500);  // 1.5 s later: the new year
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  EXPECT_EQ(now.wYear, 2010);
+  EXPECT_EQ(now.wMonth, 1);
+  EXPECT_EQ(now.wDay, 1);
+  EXPECT_EQ(now.wSecond, 0);
+  EXPECT_GE(now.wMilliseconds, 500);
+  platform::SetTickOffset(0);
+  platform::ClearLocalTimeOverride();
+}
+
+TEST(TickCounter, wraps_as_a_32_bit_counter) {
+  platform::SetTickOffset(0);
+  const DWORD base = timeGetTime();
+  platform::SetTickOffset(0xFFFFFFFFu - base + 1u);  // the next reading wraps through zero
+  const DWORD wrapped = timeGetTime();
+  EXPECT_LT(wrapped, 1000u);
+  platform::SetTickOffset(0);
+}
