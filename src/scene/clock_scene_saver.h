@@ -3,13 +3,19 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/gfx/d3d8types.h"
 #include "shell/saver_shell.h"
+
+// The scene's projection: left-handed perspective, near 0.05, far 300, 54 degrees across and
+// 44 up and down whatever the back buffer's aspect.
+D3DMATRIX SceneProjection();
 
 class ClockSceneSaver : public SaverShell {
  public:
   ClockSceneSaver();
 
   void InitDefaults() override;
+  HRESULT RestoreDeviceState(IDirect3DDevice8* device) override;
 
   std::uint8_t useBumpWater() const { return useBumpWater_; }
 
