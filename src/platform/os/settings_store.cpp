@@ -1,0 +1,332 @@
+#include "platform/os/settings_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/os/settings_store_file.h"
+
+namespace {
+using platform::SettingsDocument;
+using platform::SettingsKey;
+
+constexpr std::size_t kMaxOpenKeys = 32;
+constexpr HKEY kFirstHandle = 0x1000;
+
+struct OpenKey {
+  bool used = false;
+  std::string path;
+  REGSAM access = 0;
+};
+
+struct StoreState {
+  std::string folderOverride;
+  OpenKey handles[kMaxOpenKeys];
+  SettingsDocument unsaved;  // values set but not yet in the file, by key
+  bool damageReported = false;
+};
+
+StoreState& State() {
+  static StoreState state;
+  return state;
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  if (const passwd* entry = getpwuid(getuid())) {
+    if (entry->pw_dir != nullptr && entry->pw_dir[0] == '/') return entry->pw_dir;
+  }
+  return {};
+}
+
+std::string StoreFolder() {
+  const StoreState& state = State();
+  if (!state.folderOverride.empty()) return state.folderOverride;
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  // The XDG rules ignore a relative XDG_CONFIG_HOME.
+  if (config != nullptr && config[0] == '/') return std::string(config) + "/marwick3d";
+  const std::string home = HomeFolder();
+  if (home.empty()) return {};
+  return home + "/.config/marwick3d";
+}
+
+std::string StoreFile() {
+  const std::string folder = StoreFolder();
+  return folder.empty() ? std::string() : folder + "/settings";
+}
+
+// mkdir -p with private permissions for what it creates.
+bool MakeFolders(const std::string& folder) {
+  if (folder.empty()) return false;
+  for (std::size_t i = 1; i <= folder.size(); ++i) {
+    if (i != folder.size() && folder[i] != '/') continue;
+    const std::string part = folder.substr(0, i);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat info {};
+  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+struct Loaded {
+  SettingsDocument document;
+  bool exists = false;
+  bool damaged = false;
+  bool readable = true;
+};
+
+Loaded LoadFile(const std::string& path) {
+  Loaded loaded;
+  if (path.empty()) return loaded;  // no home folder: nothing stored
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    loaded.readable = errno == ENOENT;
+    return loaded;
+  }
+  loaded.exists = true;
+  // One byte more than a settings file may hold, so the parser sees an oversized file.
+  std::vector<char> bytes(SettingsDocument::kMaxFileBytes + 1);
+  std::size_t size = 0;
+  while (size < bytes.size()) {
+    const ssize_t got = read(fd, bytes.data() + size, bytes.size() - size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      loaded.readable = false;
+      break;
+    }
+    if (got == 0) break;
+    size += static_cast<std::size_t>(got);
+  }
+  close(fd);
+  if (!loaded.readable) return loaded;
+  platform::SettingsParseResult parsed = platform::ParseSettingsFile(bytes.data(), size);
+  loaded.document = std::move(parsed.document);
+  if (parsed.damagedLine != 0) {
+    loaded.damaged = true;
+    StoreState& state = State();
+    if (!state.damageReported) {
+      state.damageReported = true;
+      std::fprintf(stderr,
+                   "marwick3d: the settings file %s is damaged at line %d (%s); only the "
+                   "settings before that line are used\n",
+                   path.c_str(), parsed.damagedLine, parsed.problem.c_str());
+    }
+  }
+  return loaded;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t put = write(fd, text.data() + done, text.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// Replaces the file as one step: temporary file in the same folder, fsync, rename, fsync of
+// the folder. On any failure the old file stays as it was and the temporary file is removed.
+LONG ReplaceFile(const std::string& folder, const std::string& path,
+                 const SettingsDocument& document, bool keepDamagedCopy) {
+  std::string temp = path + ".tmp-XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return ERROR_CANTWRITE;
+  const std::string text = platform::FormatSettingsFile(document);
+  const bool written = WriteAll(fd, text) && fsync(fd) == 0;
+  const bool closed = close(fd) == 0;
+  if (!written || !closed) {
+    unlink(temp.c_str());
+    return ERROR_WRITE_FAULT;
+  }
+  if (keepDamagedCopy) {
+    const std::string copy = path + ".damaged";
+    unlink(copy.c_str());
+    if (link(path.c_str(), copy.c_str()) != 0) {
+      std::fprintf(stderr, "marwick3d: could not keep a copy of the damaged settings file\n");
+    }
+  }
+  if (rename(temp.c_str(), path.c_str()) != 0) {
+    unlink(temp.c_str());
+    return ERROR_CANTWRITE;
+  }
+  const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+  return ERROR_SUCCESS;
+}
+
+// Writes every unsaved value (and `createKey`, when given) into the file, merged into what
+// the file holds now. Unsaved values are forgotten only once they are in the file.
+LONG SaveFile(const std::string* createKey) {
+  StoreState& state = State();
+  const std::string folder = StoreFolder();
+  if (!MakeFolders(folder)) return ERROR_CANTWRITE;
+  const std::string path = folder + "/settings";
+  Loaded loaded = LoadFile(path);
+  if (!loaded.readable) return ERROR_ACCESS_DENIED;
+  if (createKey != nullptr && loaded.document.AddKey(*createKey) == nullptr) {
+    return ERROR_NO_SYSTEM_RESOURCES;
+  }
+  for (const SettingsKey& changes : state.unsaved.keys) {
+    SettingsKey* key = loaded.document.AddKey(changes.path);
+    if (key == nullptr) return ERROR_NO_SYSTEM_RESOURCES;
+    for (const platform::SettingsValue& value : changes.values) {
+      if (!SettingsDocument::SetValue(*key, value.name, value.data)) {
+        return ERROR_NO_SYSTEM_RESOURCES;
+      }
+    }
+  }
+  const LONG result = ReplaceFile(folder, path, loaded.document, loaded.damaged);
+  if (result == ERROR_SUCCESS) state.unsaved.keys.clear();
+  return result;
+}
+
+OpenKey* Lookup(HKEY key) {
+  if (key < kFirstHandle || key >= kFirstHandle + kMaxOpenKeys) return nullptr;
+  OpenKey& open = State().handles[key - kFirstHandle];
+  return open.used ? &open : nullptr;
+}
+
+// The full path below HKEY_CURRENT_USER of (parent, subKey); false for a bad parent or path.
+bool ResolvePath(HKEY parent, const char* subKey, std::string& path) {
+  std::string base;
+  if (parent != HKEY_CURRENT_USER) {
+    const OpenKey* open = Lookup(parent);
+    if (open == nullptr) return false;
+    base = open->path;
+  }
+  const std::string_view sub = subKey != nullptr ? subKey : "";
+  if (sub.empty()) {
+    path = base;
+    return !path.empty();
+  }
+  path = base.empty() ? std::string(sub) : base + "\\" + std::string(sub);
+  return platform::IsValidSettingsKeyPath(path);
+}
+
+LONG NewHandle(const std::string& path, REGSAM access, HKEY* result) {
+  StoreState& state = State();
+  for (std::size_t i = 0; i < kMaxOpenKeys; ++i) {
+    if (!state.handles[i].used) {
+      state.handles[i] = OpenKey{true, path, access};
+      *result = kFirstHandle + i;
+      return ERROR_SUCCESS;
+    }
+  }
+  return ERROR_NO_SYSTEM_RESOURCES;
+}
+}  // namespace
+
+LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM access, void*,
+                     HKEY* result, DWORD* disposition) {
+  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+  *result = 0;
+  if (key != HKEY_CURRENT_USER && Lookup(key) == nullptr) return ERROR_INVALID_HANDLE;
+  std::string path;
+  if (!ResolvePath(key, subKey, path)) return ERROR_BADKEY;
+  const Loaded loaded = LoadFile(StoreFile());
+  const bool exists = loaded.document.FindKey(path) != nullptr ||
+                      State().unsaved.FindKey(path) != nullptr;
+  if (!exists) {
+    const LONG saved = SaveFile(&path);
+    if (saved != ERROR_SUCCESS) return saved;
+  }
+  if (disposition != nullptr) *disposition = exists ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+  return NewHandle(path, access, result);
+}
+
+LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD, REGSAM access, HKEY* result) {
+  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+  *result = 0;
+  if (key != HKEY_CURRENT_USER && Lookup(key) == nullptr) return ERROR_INVALID_HANDLE;
+  std::string path;
+  if (!ResolvePath(key, subKey, path)) return ERROR_FILE_NOT_FOUND;
+  const Loaded loaded = LoadFile(StoreFile());
+  if (loaded.document.FindKey(path) == nullptr && State().unsaved.FindKey(path) == nullptr) {
+    return ERROR_FILE_NOT_FOUND;
+  }
+  return NewHandle(path, access, result);
+}
+
+LONG RegQueryValueExA(HKEY key, const char* name, DWORD*, DWORD* type, BYTE* data, DWORD* size) {
+  const OpenKey* open = Lookup(key);
+  if (open == nullptr) return ERROR_INVALID_HANDLE;
+  if ((open->access & KEY_QUERY_VALUE) == 0) return ERROR_ACCESS_DENIED;
+  if (data != nullptr && size == nullptr) return ERROR_INVALID_PARAMETER;
+  const std::string_view valueName = name != nullptr ? name : "";
+
+  const platform::SettingsValue* found = nullptr;
+  if (const SettingsKey* unsaved = State().unsaved.FindKey(open->path)) {
+    found = SettingsDocument::FindValue(*unsaved, valueName);
+  }
+  Loaded loaded;
+  if (found == nullptr) {
+    loaded = LoadFile(StoreFile());
+    if (const SettingsKey* stored = loaded.document.FindKey(open->path)) {
+      found = SettingsDocument::FindValue(*stored, valueName);
+    }
+  }
+  if (found == nullptr) return ERROR_FILE_NOT_FOUND;
+  if (type != nullptr) *type = REG_DWORD;
+  const DWORD available = size != nullptr ? *size : 0;
+  if (size != nullptr) *size = sizeof(DWORD);
+  if (data == nullptr) return ERROR_SUCCESS;
+  if (available < sizeof(DWORD)) return ERROR_MORE_DATA;
+  const DWORD value = found->data;
+  std::memcpy(data, &value, sizeof value);
+  return ERROR_SUCCESS;
+}
+
+LONG RegSetValueExA(HKEY key, const char* name, DWORD, DWORD type, const BYTE* data, DWORD size) {
+  const OpenKey* open = Lookup(key);
+  if (open == nullptr) return ERROR_INVALID_HANDLE;
+  if ((open->access & KEY_SET_VALUE) == 0) return ERROR_ACCESS_DENIED;
+  const std::string_view valueName = name != nullptr ? name : "";
+  if (type != REG_DWORD || size != sizeof(DWORD) || data == nullptr ||
+      !platform::IsValidSettingsValueName(valueName)) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  DWORD value = 0;
+  std::memcpy(&value, data, sizeof value);
+  SettingsKey* changes = State().unsaved.AddKey(open->path);
+  if (changes == nullptr || !SettingsDocument::SetValue(*changes, valueName, value)) {
+    return ERROR_NO_SYSTEM_RESOURCES;
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG RegFlushKey(HKEY key) {
+  if (Lookup(key) == nullptr) return ERROR_INVALID_HANDLE;
+  if (State().unsaved.keys.empty()) return ERROR_SUCCESS;
+  return SaveFile(nullptr);
+}
+
+LONG RegCloseKey(HKEY key) {
+  OpenKey* open = Lookup(key);
+  if (open == nullptr) return ERROR_INVALID_HANDLE;
+  *open = OpenKey{};
+  if (State().unsaved.keys.empty()) return ERROR_SUCCESS;
+  return SaveFile(nullptr);
+}
+
+namespace platform {
+std::string SettingsStorePath() { return StoreFile(); }
+
+void SetSettingsStoreFolderForTesting(const std::string& folder) {
+  StoreState& state = State();
+  state = StoreState{};
+  state.folderOverride = folder;
+}
+}  // namespace platform
