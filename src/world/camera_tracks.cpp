@@ -1,36 +1,15 @@
 #include "world/camera_tracks.h"
 
+#include "media/byte_reader.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
-
-// Little-endian reads that never pass the end of the block.
-class Reader {
- public:
-  Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  bool Bytes(void* out, std::size_t n) {
-    if (n > size_ - pos_) return false;
-    std::memcpy(out, data_ + pos_, n);
-    pos_ += n;
-    return true;
-  }
-  bool U8(std::uint8_t& v) { return Bytes(&v, 1); }
-  bool I32(std::int32_t& v) { return Bytes(&v, 4); }
-  bool F32(float& v) { return Bytes(&v, 4); }
-  bool Vec(Vec3& v) { return F32(v.x) && F32(v.y) && F32(v.z); }
-  std::size_t remaining() const { return size_ - pos_; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
-};
 
 float YawOf(Vec3 d, float fallback) {
   if (d.x == 0 && d.z == 0) return fallback;  // straight up or down: no heading to take
@@ -56,7 +35,7 @@ HRESULT CameraTrackSet::LoadTracks(IDirect3DDevice8*, const char* fileName, cons
 
   trackCount = 0;
   currentTrack = 0;
-  Reader r(static_cast<const std::uint8_t*>(data), size);
+  ByteReader r(static_cast<const std::uint8_t*>(data), size);
   std::int32_t count = 0;
   // A track takes at least 7 bytes: a count beyond what the block can hold is not this format.
   if (!r.I32(count) || count < 0 || static_cast<std::size_t>(count) > r.remaining() / 7) {
