@@ -143,3 +143,17 @@ DWORD VertexBufferTable::FormatOf(int index) const {
 UINT VertexBufferTable::StrideOf(int index) const {
   return ValidVertex(index) ? vertexSlots_[index].stride : 0;
 }
+
+void VertexBufferTable::Reset() {
+  for (int i = 0; i < vertexCount_; ++i) {
+    if (vertexSlots_[i].buffer != nullptr) vertexSlots_[i].buffer->Release();
+    vertexSlots_[i] = VertexSlot{};
+  }
+  for (int i = 0; i < indexCount_; ++i) {
+    if (indexSlots_[i].buffer != nullptr) indexSlots_[i].buffer->Release();
+    indexSlots_[i] = IndexSlot{};
+  }
+  vertexCount_ = indexCount_ = 0;
+  device_ = nullptr;
+  viewport_ = D3DVIEWPORT8{};
+}

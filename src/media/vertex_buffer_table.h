@@ -58,6 +58,10 @@ class VertexBufferTable {
   void SetScreenQuad(int index, float x, float y, float w, float h, D3DCOLOR color, float uLeft,
                      float vTop, float uRight, float vBottom);
 
+  // Releases every buffer and forgets every slot and the device: the process's end (and a
+  // test's) without leaving buffers behind.
+  void Reset();
+
   int vertexCount() const { return vertexCount_; }
   int indexCount() const { return indexCount_; }
   DWORD FormatOf(int index) const;

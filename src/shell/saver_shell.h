@@ -8,6 +8,11 @@
 #pragma once
 #include <cstdint>
 
+#include "device/adapter_list.h"
+#include "device/readout_layout.h"
+#include "device/readout_text.h"
+#include "media/texture_ref.h"
+#include "platform/gfx/d3d8.h"
 #include "platform/os/types.h"
 #include "settings/defaults_table.h"
 #include "settings/saver_settings.h"
@@ -15,8 +20,6 @@
 #include "shell/launch_options.h"
 #include "shell/run_log.h"
 #include "shell/saver_mode.h"
-
-struct IDirect3DDevice8;
 
 class SaverShell {
  public:
@@ -60,6 +63,27 @@ class SaverShell {
   const UiTextTable& captions() const { return captions_; }
   RunLog& runLog() { return runLog_; }
 
+  // ---- device and frame loop (implemented in device/) ----------------------------------
+  // Creates the device on the main window from the adapter choice and the settings, with the
+  // conservative fallback; 0, 1 (desktop mode unreadable) or 2 (no device).
+  int SetUpDevice(HWND mainWindow);
+  // One timed frame: E_FAIL without a device, the cooperative level's code while the device
+  // is lost or was just reset, else S_OK.
+  HRESULT FrameStep();
+  void LoadDigitGlyphs(IDirect3DDevice8* device);
+  void DrawReadout(IDirect3DDevice8* device);
+  // Timer 7: the frames of the last second become the frames-per-second figure.
+  void TickFramesPerSecond() {
+    framesPerSecond_ = framesThisSecond_;
+    framesThisSecond_ = 0;
+  }
+  IDirect3DDevice8* device() const { return device_; }
+  AdapterList& adapters() { return adapters_; }
+  std::uint32_t framesPerSecond() const { return framesPerSecond_; }
+  std::uint32_t framesThisSecond() const { return framesThisSecond_; }
+  std::uint32_t frameParity() const { return frameParity_; }
+  const D3DPRESENT_PARAMETERS& presentParams() const { return presentParams_; }
+
  protected:
   // Ends the process's run with a one-line reason for a mode that cannot run here.
   void Unavailable(const char* what);
@@ -83,6 +107,16 @@ class SaverShell {
   std::int32_t mouseMoveAllowance_ = 30;
   std::uint32_t frameParity_ = 1;
   IDirect3DDevice8* device_ = nullptr;
+
+  // Device and frame state (device/).
+  AdapterList adapters_;
+  D3DPRESENT_PARAMETERS presentParams_{};
+  double lastFrameTime_ = 0;  // ms of timeGetTime; a double keeps every millisecond
+  std::uint32_t framesThisSecond_ = 0;
+  std::uint32_t framesPerSecond_ = 0;
+  ReadoutLayout readout_;
+  TextureRef digitGlyphs_[kGlyphCount];
+  int screenQuad_ = -1;  // vertex-buffer table slot of the overlay quad
 
   int exitCode_ = 0;
 };

@@ -1,0 +1,50 @@
+// Every texture of the scene, created from image files in one process-wide table and bound
+// by a small index. The table picks the pixel format (compressed when the device offers it,
+// except for images whose name marks alpha: *.tga, *.dds), retries a failed load at a
+// reduced 16-bit size, and tells the user once per texture that cannot be created at all;
+// such objects then render untextured (white).
+//
+//   g_textureTable.Init(d3d, device, adapterFormat, window);   // after every device creation
+//   TextureRef ref = g_textureTable.LoadFromMemory(bytes, size, "corona.tga", "Texture\\");
+//   each frame: g_textureTable.Bind(0, ref);
+//   at shutdown: g_textureTable.ReleaseAll();
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "media/texture_ref.h"
+#include "platform/gfx/d3d8.h"
+
+class TextureTable {
+ public:
+  static constexpr int kCapacity = 1000;
+
+  struct Slot {
+    IDirect3DTexture8* texture = nullptr;
+    char name[128] = {};
+    char folder[128] = {};
+    bool loaded = false;
+  };
+
+  // Does nothing when device is null.
+  void Init(IDirect3D8* direct3d, IDirect3DDevice8* device, D3DFORMAT adapterFormat, HWND window);
+  // The caller keeps the bytes. Index -1 without a device or when the table is full.
+  TextureRef LoadFromMemory(const void* data, std::size_t size, const char* fileName,
+                            const char* folder);
+  void Bind(DWORD stage, const TextureRef& ref);
+  void ReleaseAll();
+  // ReleaseAll, then forget every slot and the device (a test's end).
+  void Reset();
+
+  bool compressionAvailable = false;
+  D3DFORMAT compressedFormat = D3DFMT_UNKNOWN;
+  D3DFORMAT fallbackFormat = D3DFMT_R5G6B5;
+  int maxTextureWidth = 0;
+  int count = 0;
+  Slot slots[kCapacity];
+  HWND window = 0;
+  IDirect3DDevice8* device = nullptr;
+};
+
+// The process-wide table.
+extern TextureTable g_textureTable;
