@@ -1,0 +1,225 @@
+#include "media/rar20_unpacker.h"
+
+#include <cstdlib>
+#include <cstring>
+
+using namespace rar20;
+
+Rar20Unpacker::~Rar20Unpacker() { std::free(window_); }
+
+void Rar20Unpacker::ResetState() {
+  channel_ = 0;
+  channels_ = 1;
+  audioMode_ = false;
+  audio_.Reset();
+  std::memset(recentDistances_, 0, sizeof recentDistances_);
+  recentIndex_ = 0;
+  repeatLength_ = 0;
+  repeatDistance_ = 0;
+  if (windowDirty_) std::memset(window_, 0, kWindowSize);
+  windowDirty_ = false;
+  std::memset(previousLengths_, 0, sizeof previousLengths_);
+  const std::uint8_t none[1] = {0};
+  mainCode_.Build(none, 0);
+  distanceCode_.Build(none, 0);
+  repeatLengthCode_.Build(none, 0);
+  for (HuffmanTable& t : audioCode_) t.Build(none, 0);
+  writePos_ = 0;
+  flushedPos_ = 0;
+}
+
+bool Rar20Unpacker::UnpackEntry(const std::uint8_t* packed, std::size_t packedSize,
+                                std::uint8_t* out, std::uint32_t unpackedSize, bool solid,
+                                std::uint32_t& produced) {
+  produced = 0;
+  if (window_ == nullptr) {
+    window_ = static_cast<std::uint8_t*>(std::calloc(kWindowSize, 1));  // zero pages for free
+    if (window_ == nullptr) return false;
+  }
+  out_ = out;
+  outCapacity_ = out ? unpackedSize : 0;
+  outPos_ = 0;
+  in_ = BitReader(packed, packedSize);
+
+  if (!solid || !hasHistory_) ResetState();
+  hasHistory_ = true;
+  windowDirty_ = true;
+  remaining_ = static_cast<std::int64_t>(unpackedSize) - 1;
+  if (!solid && !ReadCodeTables()) remaining_ = -1;
+  DecodeLoop();
+  ReadTrailingTables();
+  Flush();
+  produced = outPos_;
+  out_ = nullptr;
+  return true;
+}
+
+bool Rar20Unpacker::ReadCodeTables() {
+  in_.Refill();
+  std::uint32_t f = in_.Peek16();
+  audioMode_ = (f & 0x8000) != 0;
+  if ((f & 0x4000) == 0) std::memset(previousLengths_, 0, sizeof previousLengths_);
+  in_.Skip(2);
+  int n = kNormalTableSize;
+  if (audioMode_) {
+    channels_ = static_cast<int>((f >> 12) & 3) + 1;
+    if (channel_ >= channels_) channel_ = 0;
+    in_.Skip(2);
+    n = kAudioSymbols * channels_;
+  }
+  std::uint8_t bitLengths[kBitLengthSymbols];
+  for (int i = 0; i < kBitLengthSymbols; ++i) {
+    in_.Refill();
+    bitLengths[i] = static_cast<std::uint8_t>(in_.ReadBits(4));
+  }
+  bitLengthCode_.Build(bitLengths, kBitLengthSymbols);
+
+  std::uint8_t table[kMaxTableSize] = {};
+  int i = 0;
+  while (i < n) {
+    if (in_.Overrun()) return false;
+    in_.Refill();
+    int s = bitLengthCode_.Decode(in_);
+    if (s < 16) {
+      table[i] = static_cast<std::uint8_t>((previousLengths_[i] + s) & 15);
+      ++i;
+    } else if (s == 16) {
+      int count = static_cast<int>(in_.ReadBits(2)) + 3;
+      std::uint8_t previous = i > 0 ? table[i - 1] : 0;
+      for (; count > 0 && i < n; --count) table[i++] = previous;
+    } else {
+      int count = s == 17 ? static_cast<int>(in_.ReadBits(3)) + 3
+                          : static_cast<int>(in_.ReadBits(7)) + 11;
+      for (; count > 0 && i < n; --count) table[i++] = 0;
+    }
+  }
+  if (in_.Overrun()) return false;
+  if (audioMode_) {
+    for (int c = 0; c < channels_; ++c) audioCode_[c].Build(table + kAudioSymbols * c, kAudioSymbols);
+  } else {
+    mainCode_.Build(table, kMainSymbols);
+    distanceCode_.Build(table + kMainSymbols, kDistanceSymbols);
+    repeatLengthCode_.Build(table + kMainSymbols + kDistanceSymbols, kRepeatLengthSymbols);
+  }
+  std::memcpy(previousLengths_, table, sizeof previousLengths_);
+  return true;
+}
+
+void Rar20Unpacker::RecordMatch(std::uint32_t length, std::uint32_t distance) {
+  recentDistances_[recentIndex_ & 3] = distance;
+  recentIndex_++;
+  repeatDistance_ = distance;
+  repeatLength_ = length;
+  remaining_ -= length;
+}
+
+void Rar20Unpacker::CopyMatch(std::uint32_t length, std::uint32_t distance) {
+  std::uint32_t dst = writePos_;
+  std::uint32_t src = (dst - distance) & kWindowMask;
+  std::uint8_t* w = window_;
+  if (dst + length <= kWindowSize && src + length <= kWindowSize) {
+    std::uint8_t* d = w + dst;
+    const std::uint8_t* s = w + src;
+    if (distance >= 8) {
+      // Chunks never reach bytes this copy has yet to write.
+      std::uint32_t i = 0;
+      for (; i + 8 <= length; i += 8) std::memcpy(d + i, s + i, 8);
+      for (; i < length; ++i) d[i] = s[i];
+    } else {
+      for (std::uint32_t i = 0; i < length; ++i) d[i] = s[i];
+    }
+    writePos_ = (dst + length) & kWindowMask;
+    return;
+  }
+  for (std::uint32_t i = 0; i < length; ++i) {
+    w[dst] = w[src];
+    dst = (dst + 1) & kWindowMask;
+    src = (src + 1) & kWindowMask;
+  }
+  writePos_ = dst;
+}
+
+void Rar20Unpacker::Flush() {
+  if (writePos_ == flushedPos_) return;
+  if (out_ != nullptr) {
+    std::uint32_t start = flushedPos_;
+    std::uint32_t total = (writePos_ - flushedPos_) & kWindowMask;
+    std::uint32_t room = outCapacity_ - outPos_;
+    if (total > room) {
+      // More than the entry's size: damaged data. Keep what fits and stop decoding.
+      total = room;
+      remaining_ = -1;
+    }
+    std::uint32_t first = total;
+    if (start + first > kWindowSize) first = kWindowSize - start;
+    std::memcpy(out_ + outPos_, window_ + start, first);
+    std::memcpy(out_ + outPos_ + first, window_, total - first);
+    outPos_ += total;
+  }
+  flushedPos_ = writePos_;
+}
+
+void Rar20Unpacker::DecodeLoop() {
+  while (remaining_ >= 0) {
+    in_.Refill();
+    if (in_.Overrun()) break;  // the stream ran out: damaged or truncated entry
+    std::uint32_t pending = (flushedPos_ - writePos_) & kWindowMask;
+    if (pending < 270 && pending != 0) Flush();
+
+    if (audioMode_) {
+      int s = audioCode_[channel_].Decode(in_);
+      if (s == kAudioNewTable) {
+        if (!ReadCodeTables()) break;
+        continue;
+      }
+      window_[writePos_] = audio_.PredictAudioByte(channel_, static_cast<std::uint8_t>(s));
+      writePos_ = (writePos_ + 1) & kWindowMask;
+      if (++channel_ == channels_) channel_ = 0;
+      --remaining_;
+      continue;
+    }
+
+    int s = mainCode_.Decode(in_);
+    if (s < 256) {
+      window_[writePos_] = static_cast<std::uint8_t>(s);
+      writePos_ = (writePos_ + 1) & kWindowMask;
+      --remaining_;
+      continue;
+    }
+    std::uint32_t length;
+    std::uint32_t distance;
+    if (s >= kSymbolLengthFirst) {
+      int j = s - kSymbolLengthFirst;
+      length = kLengthBase[j] + 3u + in_.ReadBits(kLengthExtraBits[j]);
+      int d = distanceCode_.Decode(in_);
+      distance = kDistanceBase[d] + 1u + in_.ReadBits(kDistanceExtraBits[d]);
+      length += MatchLengthBonus(distance);
+    } else if (s == kSymbolNewTable) {
+      if (!ReadCodeTables()) break;
+      continue;
+    } else if (s == kSymbolRepeatLast) {
+      length = repeatLength_;
+      distance = repeatDistance_;
+    } else if (s < kSymbolShortFirst) {
+      distance = recentDistances_[(recentIndex_ - static_cast<std::uint32_t>(s)) & 3];
+      int j = repeatLengthCode_.Decode(in_);
+      length = kLengthBase[j] + 2u + in_.ReadBits(kLengthExtraBits[j]) + RecentLengthBonus(distance);
+    } else {
+      int j = s - kSymbolShortFirst;
+      distance = kShortDistanceBase[j] + 1u + in_.ReadBits(kShortDistanceExtraBits[j]);
+      length = 2;
+    }
+    RecordMatch(length, distance);
+    CopyMatch(length, distance);
+  }
+}
+
+void Rar20Unpacker::ReadTrailingTables() {
+  if (in_.Overrun() || in_.ConsumedBytes() + 5 > in_.Size()) return;
+  in_.Refill();
+  if (audioMode_) {
+    if (audioCode_[channel_].Decode(in_) == kAudioNewTable) ReadCodeTables();
+  } else if (mainCode_.Decode(in_) == kSymbolNewTable) {
+    ReadCodeTables();
+  }
+}
