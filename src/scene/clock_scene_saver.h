@@ -16,6 +16,9 @@ class ClockSceneSaver : public SaverShell {
 
   void InitDefaults() override;
   HRESULT RestoreDeviceState(IDirect3DDevice8* device) override;
+  void ReadAppSettings() override;  // clock_scene_settings.cpp: UseBumpWater in the store
+  void WriteAppSettings() override;
+  void ResetAppSettings() override;
 
   std::uint8_t useBumpWater() const { return useBumpWater_; }
 

@@ -2,6 +2,13 @@
 
 #include <cstdio>
 
+#include "platform/os/text_encoding.h"
+#include "platform/ui/modal_dialog.h"
+#include "platform/ui/window_title_lookup.h"
+#include "settings/config_dialog.h"
+#include "settings/config_dialog_hooks.h"
+#include "settings/fixed_mode_list.h"
+
 SaverShell* g_saverShell = nullptr;
 
 SaverShell::SaverShell() {
@@ -38,6 +45,11 @@ void SaverShell::StartUp(HINSTANCE instance, const LaunchDecision& launch) {
   } else if (mode_ == Config) {
     runLog_.Open("Config_Log.txt");
   }
+  // Single-instance check 2: an open configuration dialog, found by its title.
+  if (platform::FindTopLevelWindowByTitle(
+          platform::Cp1251ToUtf8(captions_.Find("screensaver_configuration")).c_str()) != 0) {
+    okToRun_ = 0;
+  }
   if (!okToRun_) return;
   BeforeWindows();
 }
@@ -45,13 +57,38 @@ void SaverShell::StartUp(HINSTANCE instance, const LaunchDecision& launch) {
 int SaverShell::Run() {
   if (!okToRun_) return 0;
   switch (mode_) {
-    case Config: Unavailable("the configuration dialog"); break;
+    case Config: ShowConfigDialog(); break;
     case ChangePassword: break;  // the desktop asks for passwords itself on Linux
     case Preview: Unavailable("the preview"); break;
     case Saver: Unavailable(hosted_ ? "drawing into a host's window" : "the full-screen saver"); break;
     case Test: Unavailable("the windowed test run"); break;
   }
   return 0;
+}
+
+void SaverShell::ShowConfigDialog() {
+  if (!platform::DesktopDialogsAvailable()) {
+    std::fprintf(stderr,
+                 "marwick3d: the configuration dialog needs a display, and none could be opened "
+                 "(is DISPLAY set?)\n");
+    exitCode_ = 1;
+    return;
+  }
+  ShellDialogHooks<SaverShell> hooks(*this);
+  // Stands in for the adapter list's own dialog lists until those are wired here.
+  FixedModeList lists(captions_);
+  FixedModeList::AddDesktopModes(lists);
+  ConfigDialog dialog(ConfigDialogContext{
+      .settings = &settings_,
+      .defaults = &defaultSettings_,
+      .defaultsTable = &defaultsTable_,
+      .captions = &captions_,
+      .hooks = &hooks,
+      .lists = &lists,
+      .runner = &platform::DesktopDialogRunner(),
+      .log = &runLog_,
+  });
+  if (dialog.Show(hostWindow_) < 0) exitCode_ = 1;
 }
 
 void SaverShell::Unavailable(const char* what) {
