@@ -18,8 +18,6 @@
 #include "settings/saver_settings.h"
 #include "settings/ui_text_table.h"
 #include "shell/launch_options.h"
-#include "shell/monitor_record.h"
-#include "shell/password_platform.h"
 #include "shell/run_log.h"
 #include "shell/saver_mode.h"
 
@@ -80,39 +78,11 @@ class SaverShell {
     framesThisSecond_ = 0;
   }
   IDirect3DDevice8* device() const { return device_; }
+  AdapterList& adapters() { return adapters_; }
   std::uint32_t framesPerSecond() const { return framesPerSecond_; }
   std::uint32_t framesThisSecond() const { return framesThisSecond_; }
   std::uint32_t frameParity() const { return frameParity_; }
   const D3DPRESENT_PARAMETERS& presentParams() const { return presentParams_; }
-
-  // ---- windows, messages and loops -----------------------------------------------------
-  // The monitor table: every display device but mirroring drivers, 9 at most.
-  void EnumerateMonitors();
-  // Registers the class "Marwick 3D SS" and creates the window(s) of the mode; S_OK or E_FAIL.
-  HRESULT CreateSaverWindows();
-  // The instance window handler: every window of the class ends up here.
-  LRESULT WindowHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  // An input asks the saver to end: 1 when it ended (after Shutdown), 0 when it goes on.
-  int RequestQuit();
-  // Stops the sound, releases the device and textures, kills timer 7, frees the password
-  // library, sets the quit flag and closes the run log, in that order.
-  void Shutdown();
-  // Modes Preview, Saver and Test: device and scene (not in Preview), then messages and
-  // frames until the quit flag or WM_QUIT. Returns 0.
-  int RunLoop();
-  // Mode Preview, before Run: pumps the main window's messages until timer 1's first tick.
-  void RunPreviewPreLoop();
-  // Mode ChangePassword: the system's change dialog, owned by the host window.
-  void ChangePassword();
-  // SIGTERM / SIGINT arrived: the run loop ends through Shutdown at its next pass.
-  static void RequestStopFromSignal();
-
-  HWND mainWindow() const { return mainWindow_; }
-  int monitorCount() const { return monitorCount_; }
-  const MonitorRecord& monitor(int i) const { return monitors_[i]; }
-  bool quitRequested() const { return quit_ != 0; }
-  std::int32_t mouseMoveAllowance() const { return mouseMoveAllowance_; }
-  bool hosted() const { return hosted_; }
 
  protected:
   // Ends the process's run with a one-line reason for a mode that cannot run here.
@@ -141,6 +111,7 @@ class SaverShell {
   IDirect3DDevice8* device_ = nullptr;
 
   // Device and frame state (device/).
+  AdapterList adapters_;
   D3DPRESENT_PARAMETERS presentParams_{};
   double lastFrameTime_ = 0;  // ms of timeGetTime; a double keeps every millisecond
   std::uint32_t framesThisSecond_ = 0;
@@ -148,18 +119,6 @@ class SaverShell {
   ReadoutLayout readout_;
   TextureRef digitGlyphs_[kGlyphCount];
   int screenQuad_ = -1;  // vertex-buffer table slot of the overlay quad
-
-  // Windows, loops and password (shell/).
-  MonitorRecord monitors_[kMaxMonitors]{};
-  int monitorCount_ = 0;
-  std::int32_t previewLoop_ = 0;
-  bool platformFlag_ = false;  // the saver asks for the password itself (never on Linux)
-  PasswordPlatform passwordPlatform_;
-  HMODULE passwordLibrary_ = 0;
-  VerifyScreenSavePwdFn verifyScreenSavePwd_ = nullptr;
-  std::uintptr_t previewBitmap_ = 0;
-  UINT lastMessage_ = 0;
-  int frameDelayMs_ = 2;  // the pause after each pass of the run loop
 
   int exitCode_ = 0;
 };
