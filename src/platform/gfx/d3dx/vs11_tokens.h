@@ -121,4 +121,8 @@ int Vs11SlotCost(DWORD opcode);
 // The assembler mnemonic of an opcode ("mov", "m4x4", ...), or nullptr.
 const char* Vs11Mnemonic(DWORD opcode);
 
+// The opcode of a lower-case mnemonic, or kInvalidOpcode. def is not in this table.
+constexpr DWORD kInvalidOpcode = 0xFFFFFFFFu;
+DWORD Vs11OpcodeFromMnemonic(const char* lowerCaseName);
+
 }  // namespace vs11
