@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The configuration dialog as a user meets it, on a virtual X display: /c opens it, a click on
+# Show FPS and OK saves all fourteen values, Cancel saves nothing, and while the dialog is
+# open a second start (/s or /c) ends at once without a window. Without any display /c says
+# why and ends with 1. A screenshot goes to <build>/test-output/config-dialog.png.
+set -u
+bin=$1
+fail=0
+ok()  { echo "ok   $1"; }
+bad() { echo "FAIL $1"; fail=1; }
+
+work=$(mktemp -d /tmp/marwick-config-test.XXXXXX)
+cleanup() {
+  [[ -n ${app:-} ]] && kill "$app" 2>/dev/null
+  [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_CONFIG_HOME=$work/config
+store=$XDG_CONFIG_HOME/marwick3d/settings
+# GTK keeps caches for the life of the process; a sanitizer build would call them leaks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$bin" /c 2>&1); code=$?
+if [[ $code -eq 1 && $out == *"needs a display"* ]]; then ok "no display: /c explains and ends with 1"
+else bad "no display: exit $code, output: $out"; fi
+
+for tool in Xvfb xdotool; do
+  if ! command -v $tool >/dev/null; then echo "skip: $tool is not installed"; exit $fail; fi
+done
+
+display=
+for n in $(seq 71 99); do
+  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
+  if kill -0 "$xvfb" 2>/dev/null && [[ -e /tmp/.X11-unix/X$n ]]; then display=:$n; break; fi
+  xvfb=
+done
+[[ -z $display ]] && { echo "FAIL no free display for Xvfb"; exit 1; }
+export DISPLAY=$display
+title="Lunavale 3D Screensaver Configuration"
+
+open_dialog() {  # starts /c and waits for its window; sets app and win
+  "$bin" /c >"$work/app.log" 2>&1 &
+  app=$!
+  win=
+  for _ in $(seq 100); do
+    win=$(xdotool search --name "^$title\$" 2>/dev/null | head -1)
+    [[ -n $win ]] && break
+    sleep 0.2
+  done
+  [[ -n $win ]]
+}
+
+# Pixel position of the centre of a control given in dialog units (x y w h), found from the
+# window's size the way the dialog computed its own layout (350 x 255 units, 44 pixels of the
+# height taken off with the bottom buttons, which moved up by those 44).
+click_at() {  # click_at X Y W H [lifted]
+  local geometry width height
+  geometry=$(xdotool getwindowgeometry "$win")
+  width=$(sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1/p' <<<"$geometry")
+  height=$(sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\2/p' <<<"$geometry")
+  local px=$(( ($1 + $3 / 2) * width / 350 ))
+  local py=$(( ($2 + $4 / 2) * (height + 44) / 255 ))
+  [[ ${5:-} == lifted ]] && py=$(( py - 44 ))
+  xdotool mousemove --window "$win" "$px" "$py" click 1
+  sleep 0.3
+}
+
+wait_exit() {  # wait_exit PID SECONDS -> the exit code, or 124 on timeout
+  for _ in $(seq $(( $2 * 10 ))); do
+    if ! kill -0 "$1" 2>/dev/null; then wait "$1"; return $?; fi
+    sleep 0.1
+  done
+  return 124
+}
+
+if open_dialog; then ok "/c opens the dialog titled '$title'"
+else bad "/c showed no dialog: $(cat "$work/app.log")"; exit 1; fi
+[[ -s $store ]] && ok "opening created the settings store" || bad "no settings store after opening"
+
+# While it is open, another start does not run.
+out=$(timeout 20 "$bin" /s 2>&1); code=$?
+if [[ $code -eq 0 && -z $out ]] && ! xdotool search --name "^Marwick 3D SS\$" >/dev/null 2>&1; then
+  ok "a second /s ends at once and silently while the dialog is open"
+else bad "second /s: exit $code, output: $out"; fi
+out=$(timeout 20 "$bin" /c 2>&1); code=$?
+count=$(xdotool search --name "^$title\$" 2>/dev/null | wc -l)
+if [[ $code -eq 0 && $count -eq 1 ]]; then ok "a second /c opens no second dialog"
+else bad "second /c: exit $code, $count dialogs, output: $out"; fi
+
+shots=$(dirname "$bin")/../test-output
+mkdir -p "$shots"
+if command -v import >/dev/null; then
+  import -window "$win" "$shots/config-dialog.png" && ok "screenshot in $shots/config-dialog.png"
+elif command -v xwd >/dev/null && command -v convert >/dev/null; then
+  xwd -id "$win" | convert xwd:- "$shots/config-dialog.png" && ok "screenshot (xwd)"
+else
+  echo "note: no screenshot tool (imagemagick) installed"
+fi
+
+click_at 252 109 10 10          # Show FPS: the check mark
+click_at 214 235 59 13 lifted   # OK
+wait_exit "$app" 20; code=$?
+app=
+if [[ $code -eq 0 ]]; then ok "OK closes the dialog"; else bad "OK: exit $code"; fi
+names=(ShowFPS DigClock_24H ShowTime ExitOnMouseMove SFX Music UseDesktopSettings GmCntrl
+       Height Width BitCount FSAA MusicVolume UseBumpWater)
+missing=
+for name in "${names[@]}"; do grep -q "^\"$name\"=dword:" "$store" || missing+=" $name"; done
+if [[ -z $missing ]] && grep -q '^"ShowFPS"=dword:00000002$' "$store" &&
+   grep -q '^"MusicVolume"=dword:0000004b$' "$store"; then
+  ok "OK wrote all fourteen values, Show FPS on"
+else bad "store after OK lacks:$missing; it holds: $(cat "$store")"; fi
+
+before=$(cat "$store")
+if open_dialog; then
+  click_at 252 109 10 10             # Show FPS off again
+  click_at 278 235 59 13 lifted      # Cancel
+  wait_exit "$app" 20; code=$?
+  app=
+  if [[ $code -eq 0 && "$(cat "$store")" == "$before" ]]; then ok "Cancel writes nothing"
+  else bad "Cancel: exit $code, store changed: $(diff <(echo "$before") "$store")"; fi
+else bad "the dialog did not open a second time"; fi
+
+exit $fail
