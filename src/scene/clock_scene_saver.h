@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "audio/audio_system.h"
 #include "platform/gfx/d3d8types.h"
 #include "shell/saver_shell.h"
 
@@ -19,9 +20,15 @@ class ClockSceneSaver : public SaverShell {
   void ReadAppSettings() override;  // clock_scene_settings.cpp: UseBumpWater in the store
   void WriteAppSettings() override;
   void ResetAppSettings() override;
+  void InitSound() override;  // clock_scene_sound.cpp
+  void StopSound() override;
 
   std::uint8_t useBumpWater() const { return useBumpWater_; }
+  const AudioSystem& audio() const { return audio_; }
 
  private:
   std::uint8_t useBumpWater_ = 0;  // loaded, saved and restored; nothing in the scene reads it
+  AudioSystem audio_;
+  int musicIndex_ = -1;   // list index of the music stream in audio_, -1 for none
+  int effectIndex_ = -1;  // list index of the ambient effect sample in audio_
 };
