@@ -12,9 +12,9 @@ namespace {
 constexpr std::uint16_t kEmdVersion = 0x0300;
 constexpr int kMaxCorners = 65536;  // 16-bit indices
 
-D3DMATRIX Identity() {
-  D3DMATRIX m{};
-  m._11 = m._22 = m._33 = m._44 = 1.0f;
+D3DXMATRIX Identity() {
+  D3DXMATRIX m;
+  D3DXMatrixIdentity(&m);
   return m;
 }
 

@@ -19,6 +19,7 @@
 
 #include "media/texture_ref.h"
 #include "platform/gfx/d3d8.h"
+#include "platform/gfx/d3dx/d3dx_math.h"
 #include "world/vec3.h"
 
 struct SkinWeight {
@@ -100,7 +101,7 @@ struct EmdBone {
   std::int32_t parent = -1;
   std::vector<PositionKey> positionKeys;
   std::vector<RotationKey> rotationKeys;
-  D3DMATRIX current{};
+  D3DXMATRIX current;
 };
 
 // Buffer entry of a model vertex: the 44 bytes format 594 declares, then a side vector.
@@ -135,7 +136,7 @@ class EmdModel {
   float FitToDepth(float size);
   void SetPosition(float x, float y, float z);
   void Move(float dx, float dy, float dz);
-  void SetRotation(const D3DMATRIX& m);
+  void SetRotation(const D3DXMATRIX& m);
   void RotateX(float degrees);
   void RotateY(float degrees);
   void RotateZ(float degrees);
@@ -159,9 +160,9 @@ class EmdModel {
   std::vector<EmdBone> bones;
   Vec3 position;
   Vec3 angles;
-  D3DMATRIX rotation;
-  D3DMATRIX scaleMatrix;
-  D3DMATRIX world;
+  D3DXMATRIX rotation;
+  D3DXMATRIX scaleMatrix;
+  D3DXMATRIX world;
   std::int32_t alphaRef = 0;
   std::uint8_t rotationOrder = XYZ;
   Vec3 boundsMax, boundsMin;
