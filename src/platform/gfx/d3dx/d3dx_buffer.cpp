@@ -11,9 +11,9 @@ namespace {
 class Buffer final : public ID3DXBuffer {
 public:
     explicit Buffer(DWORD size) : bytes_(size) {}
-    unsigned long AddRef() override { return ++refs_; }
-    unsigned long Release() override {
-        unsigned long left = --refs_;
+    ULONG AddRef() override { return ++refs_; }
+    ULONG Release() override {
+        ULONG left = --refs_;
         if (left == 0) delete this;
         return left;
     }
@@ -23,7 +23,7 @@ public:
 private:
     ~Buffer() = default;
     std::vector<unsigned char> bytes_;
-    std::atomic<unsigned long> refs_{1};
+    std::atomic<ULONG> refs_{1};
 };
 
 }  // namespace

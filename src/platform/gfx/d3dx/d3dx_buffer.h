@@ -5,12 +5,12 @@
 // The bytes stay valid and writable until the last Release.
 #pragma once
 
-#include "platform/os/types.h"
+#include "platform/gfx/d3d8types.h"
 
 class ID3DXBuffer {
 public:
-    virtual unsigned long AddRef() = 0;
-    virtual unsigned long Release() = 0;
+    virtual ULONG AddRef() = 0;
+    virtual ULONG Release() = 0;
     virtual void* GetBufferPointer() = 0;
     virtual DWORD GetBufferSize() = 0;
 
