@@ -17,6 +17,7 @@
 #include "platform/os/message_box.h"
 #include "platform/os/resources.h"
 #include "platform/os/text_encoding.h"
+#include "platform/ui/bmp_file_bytes.h"
 #include "platform/ui/modal_dialog.h"
 
 namespace platform {
@@ -57,43 +58,6 @@ BaseUnits MeasureBaseUnits(GtkWidget* styled) {
     units.y = height;
   }
   return units;
-}
-
-// A Win32 bitmap resource is a .bmp file without its 14-byte file header; gdk-pixbuf wants
-// the header. Returns the whole file, or empty when the bytes are no bitmap we can place.
-std::string BmpFileBytes(const unsigned char* data, std::size_t size) {
-  if (size >= 2 && data[0] == 'B' && data[1] == 'M') {
-    return std::string(reinterpret_cast<const char*>(data), size);
-  }
-  auto u32 = [&](std::size_t at) {
-    return static_cast<std::uint32_t>(data[at]) | (static_cast<std::uint32_t>(data[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(data[at + 2]) << 16) |
-           (static_cast<std::uint32_t>(data[at + 3]) << 24);
-  };
-  if (size < 40) return {};
-  const std::uint32_t headerSize = u32(0);
-  if (headerSize < 40 || headerSize > 124 || headerSize > size) return {};
-  const unsigned bitCount = static_cast<unsigned>(data[14]) | (static_cast<unsigned>(data[15]) << 8);
-  const std::uint32_t compression = u32(16);
-  std::uint32_t colours = u32(32);
-  if (bitCount <= 8 && colours == 0) colours = 1u << bitCount;
-  if (colours > 256) return {};
-  std::size_t offset = 14 + headerSize + static_cast<std::size_t>(colours) * 4;
-  if (headerSize == 40 && compression == 3) offset += 12;  // the three colour masks
-  const std::size_t total = size + 14;
-  if (offset > total) return {};
-  std::string file(14, '\0');
-  const std::uint32_t fields[] = {static_cast<std::uint32_t>(total), 0,
-                                  static_cast<std::uint32_t>(offset)};
-  file[0] = 'B';
-  file[1] = 'M';
-  for (int f = 0; f < 3; ++f) {
-    for (int b = 0; b < 4; ++b) {
-      file[2 + f * 4 + b] = static_cast<char>((fields[f] >> (8 * b)) & 0xFF);
-    }
-  }
-  file.append(reinterpret_cast<const char*>(data), size);
-  return file;
 }
 
 // Bitmap resource `id` scaled to the picture's rectangle; null when there is none.
