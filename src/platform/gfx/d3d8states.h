@@ -240,6 +240,7 @@ static_assert(FvfVertexSize(0x102) == 20 && FvfVertexSize(324) == 28 &&
 // Vertex-shader declaration tokens (stream 0 with registers and types).
 constexpr DWORD D3DVSD_TOKEN_STREAM = 1;
 constexpr DWORD D3DVSD_TOKEN_STREAMDATA = 2;
+constexpr DWORD D3DVSD_TOKEN_CONSTMEM = 4;
 constexpr DWORD D3DVSD_TOKEN_END = 7;
 constexpr DWORD D3DVSD_TOKENTYPESHIFT = 29;
 enum D3DVSDT : DWORD {
@@ -263,6 +264,10 @@ constexpr DWORD D3DVSD_SKIP(DWORD count) {
     return (D3DVSD_TOKEN_STREAMDATA << D3DVSD_TOKENTYPESHIFT) | 0x10000000u | (count << 16);
 }
 constexpr DWORD D3DVSD_END() { return 0xFFFFFFFFu; }
+// Loads `count` constant registers from `reg` on; 4 * count float bit patterns follow.
+constexpr DWORD D3DVSD_CONST(DWORD reg, DWORD count) {
+    return (D3DVSD_TOKEN_CONSTMEM << D3DVSD_TOKENTYPESHIFT) | (count << 25) | reg;
+}
 
 // Vertex-shader version numbers as the caps report them.
 constexpr DWORD D3DVS_VERSION(DWORD major, DWORD minor) {

@@ -75,6 +75,18 @@ bool ParseDeclaration(const DWORD* decl, GfxShader& shader) {
             if (size == 0 || reg >= 16) return false;
             shader.inputs.push_back({reg, type, offset});
             offset += size;
+        } else if (kind == D3DVSD_TOKEN_CONSTMEM) {
+            // Constants loaded into c[reg..] whenever the shader is set.
+            const DWORD count = (t >> 25) & 0xF;
+            const DWORD reg = t & 0x7F;
+            if (count == 0 || reg + count > kVertexShaderConstants || i + 4 * static_cast<int>(count) >= 63)
+                return false;
+            for (DWORD c = 0; c < count; ++c) {
+                GfxShader::Defined d{reg + c, {}};
+                for (int k = 0; k < 4; ++k) d.value[k] = BitsFloat(decl[i + 1 + static_cast<int>(4 * c) + k]);
+                shader.declared.push_back(d);
+            }
+            i += static_cast<int>(4 * count);
         } else if (kind == 0 && t == 0) {
             continue;  // NOP
         } else {
@@ -815,7 +827,7 @@ HRESULT DeviceCore::GetIndices(IDirect3DIndexBuffer8** buffer, UINT* baseVertex)
     return Rec("GetIndices", D3D_OK);
 }
 
-HRESULT DeviceCore::ValidateAndDraw(const char* name, const GfxDrawCall& call,
+HRESULT DeviceCore::ValidateAndDraw(const char* name, GfxDrawCall call,
                                     std::initializer_list<DWORD> args) {
     if (!inScene_) return Refuse(name, GfxRule::DrawOutsideScene, args);
     if (!KnownPrimitive(call.type)) return Refuse(name, GfxRule::UnknownPrimitiveType, args);
@@ -828,6 +840,7 @@ HRESULT DeviceCore::ValidateAndDraw(const char* name, const GfxDrawCall& call,
         const GfxShader* s = FindShader(vs);
         if (!s) return Refuse(name, GfxRule::UnknownShaderHandle, args);
         vertexSize = s->declaredStride;
+        call.shader = s;
     } else {
         vertexSize = FvfVertexSize(vs);
     }
@@ -957,6 +970,10 @@ HRESULT DeviceCore::SetVertexShader(DWORD handle) {
     if (state_.vertexShader != handle) {
         state_.vertexShader = handle;
         state_.dirty |= kDirtyShader;
+    }
+    if (const GfxShader* s = (handle & 1u) ? FindShader(handle) : nullptr) {
+        for (const auto& d : s->declared) std::memcpy(state_.constants[d.reg], d.value, sizeof d.value);
+        if (!s->declared.empty()) state_.dirty |= kDirtyConstants;
     }
     return Rec("SetVertexShader", D3D_OK, {handle});
 }

@@ -117,6 +117,7 @@ public:
     const GfxValidationReport& report() const { return report_; }
     const GfxShader* FindShader(DWORD handle) const;
     GfxSurface* backBuffer() { return backBuffer_; }
+    const D3DGAMMARAMP& gamma() const { return gamma_; }
     const D3DPRESENT_PARAMETERS& presentParameters() const { return params_; }
     RecordingControl* recording() { return recording_; }
     void SetSimulatedLevel(HRESULT level) { simulatedLevel_ = level; }
@@ -137,7 +138,7 @@ private:
     void MaybeDestroy();
     DWORD NextId() { return nextId_++; }
     HRESULT Level();  // simulated loss first, then the backend's answer
-    HRESULT ValidateAndDraw(const char* name, const GfxDrawCall& call,
+    HRESULT ValidateAndDraw(const char* name, GfxDrawCall call,
                             std::initializer_list<DWORD> args);
     GfxSurface* MakeInternalSurface(SurfaceKind kind, UINT width, UINT height, D3DFORMAT format);
     HRESULT ApplyParameters(const D3DPRESENT_PARAMETERS& params);

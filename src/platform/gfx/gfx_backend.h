@@ -37,6 +37,7 @@ struct GfxDrawCall {
     UINT indexedVertexCount;  // indexed: vertices spanned from minIndex
     const void* userData;     // DrawPrimitiveUP: the caller's vertices (else null)
     UINT userStride;
+    const struct GfxShader* shader;  // the vertex shader when one is set (odd handle)
 };
 
 // A vertex shader: declaration (stream 0 registers) and the vs.1.1 tokens.
@@ -50,6 +51,12 @@ struct GfxShader {
     std::vector<GfxShaderInput> inputs;
     UINT declaredStride = 0;
     std::vector<DWORD> function;  // empty: fixed-function transform
+    struct Defined {
+        DWORD reg;
+        float value[4];
+    };
+    std::vector<Defined> defined;   // constants the program sets with def
+    std::vector<Defined> declared;  // constants the declaration loads (D3DVSD_CONST)
     std::uintptr_t backendHandle = 0;
 };
 
@@ -83,6 +90,12 @@ public:
     virtual void Draw(DeviceState& state, GfxSurface* colorTarget, GfxSurface* depth,
                       const GfxDrawCall& call) = 0;
     virtual HRESULT Present(const D3DGAMMARAMP& ramp) = 0;
+
+    // Pictures for tests and snapshots: surface null = the back buffer; presented = the last
+    // presented frame with gamma. Rows top first, 0xAARRGGBB.
+    virtual HRESULT ReadPixels(GfxSurface* surface, bool presented, const D3DGAMMARAMP& ramp,
+                               struct GfxImage* out) = 0;
+    virtual struct GfxStats Stats() const = 0;
 };
 
 // Backends the object can make (each lives in its own folder).

@@ -1,0 +1,208 @@
+#include "platform/gfx/gl/gl_context.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <X11/Xlib.h>
+
+#include <cstring>
+
+#include "platform/gfx/gl/gl_api.h"
+
+namespace {
+
+thread_local EGLContext t_current = EGL_NO_CONTEXT;
+thread_local EGLSurface t_currentSurface = EGL_NO_SURFACE;
+
+PFNEGLGETPLATFORMDISPLAYEXTPROC GetPlatformDisplay() {
+    static auto fn = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    return fn;
+}
+
+// The surfaceless display is shared by all headless contexts and never terminated:
+// terminating it would pull the ground from under other devices' contexts.
+EGLDisplay SurfacelessDisplay(std::string* error) {
+    static EGLDisplay display = [] {
+        auto get = GetPlatformDisplay();
+        if (!get) return EGL_NO_DISPLAY;
+        EGLDisplay d = get(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (d == EGL_NO_DISPLAY) return d;
+        EGLint major = 0, minor = 0;
+        if (!eglInitialize(d, &major, &minor)) return EGL_NO_DISPLAY;
+        return d;
+    }();
+    if (display == EGL_NO_DISPLAY && error) *error = "no EGL surfaceless display (Mesa)";
+    return display;
+}
+
+const char* EglErrorText() {
+    switch (eglGetError()) {
+        case EGL_SUCCESS: return "no error";
+        case EGL_BAD_MATCH: return "EGL_BAD_MATCH";
+        case EGL_BAD_CONFIG: return "EGL_BAD_CONFIG";
+        case EGL_BAD_NATIVE_WINDOW: return "EGL_BAD_NATIVE_WINDOW";
+        case EGL_BAD_ALLOC: return "EGL_BAD_ALLOC";
+        case EGL_BAD_DISPLAY: return "EGL_BAD_DISPLAY";
+        default: return "EGL error";
+    }
+}
+
+}  // namespace
+
+GlContext::~GlContext() { Destroy(); }
+
+void GlContext::Destroy() {
+    auto dpy = static_cast<EGLDisplay>(display_);
+    if (dpy != EGL_NO_DISPLAY && display_) {
+        if (t_current == context_) {
+            eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            t_current = EGL_NO_CONTEXT;
+            t_currentSurface = EGL_NO_SURFACE;
+        }
+        if (surface_) eglDestroySurface(dpy, static_cast<EGLSurface>(surface_));
+        if (context_) eglDestroyContext(dpy, static_cast<EGLContext>(context_));
+        if (x11Display_) eglTerminate(dpy);
+    }
+    if (x11Display_) XCloseDisplay(static_cast<Display*>(x11Display_));
+    display_ = context_ = surface_ = x11Display_ = nullptr;
+}
+
+bool GlContext::CreateHeadless(std::string* error) {
+    EGLDisplay dpy = SurfacelessDisplay(error);
+    if (dpy == EGL_NO_DISPLAY) return false;
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        if (error) *error = "EGL cannot bind desktop OpenGL";
+        return false;
+    }
+    EGLContext ctx = eglCreateContext(dpy, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
+    if (ctx == EGL_NO_CONTEXT) {
+        if (error) *error = std::string("eglCreateContext: ") + EglErrorText();
+        return false;
+    }
+    display_ = dpy;
+    context_ = ctx;
+    return MakeCurrent();
+}
+
+bool GlContext::CreateForWindow(std::uintptr_t window, std::string* error) {
+    Display* x = XOpenDisplay(nullptr);
+    if (!x) {
+        if (error) *error = "cannot open the X display";
+        return false;
+    }
+    x11Display_ = x;
+    XWindowAttributes attrs{};
+    if (!XGetWindowAttributes(x, static_cast<Window>(window), &attrs)) {
+        if (error) *error = "no such X window";
+        Destroy();
+        return false;
+    }
+    auto get = GetPlatformDisplay();
+    EGLDisplay dpy = get ? get(EGL_PLATFORM_X11_KHR, x, nullptr) : EGL_NO_DISPLAY;
+    if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, nullptr, nullptr)) {
+        if (error) *error = "no EGL display on X11";
+        Destroy();
+        return false;
+    }
+    display_ = dpy;
+    eglBindAPI(EGL_OPENGL_API);
+    // A config whose visual is the window's own.
+    const EGLint want[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                           EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    EGLConfig configs[64];
+    EGLint count = 0;
+    eglChooseConfig(dpy, want, configs, 64, &count);
+    EGLConfig chosen = nullptr;
+    const EGLint visual = static_cast<EGLint>(XVisualIDFromVisual(attrs.visual));
+    for (EGLint i = 0; i < count; ++i) {
+        EGLint id = 0;
+        eglGetConfigAttrib(dpy, configs[i], EGL_NATIVE_VISUAL_ID, &id);
+        if (id == visual) {
+            chosen = configs[i];
+            break;
+        }
+    }
+    if (!chosen && count > 0) chosen = configs[0];
+    if (!chosen) {
+        if (error) *error = "no EGL config for the window";
+        Destroy();
+        return false;
+    }
+    Window w = static_cast<Window>(window);
+    EGLSurface surface = eglCreateWindowSurface(dpy, chosen, w, nullptr);
+    if (surface == EGL_NO_SURFACE) {
+        if (error) *error = std::string("eglCreateWindowSurface: ") + EglErrorText();
+        Destroy();
+        return false;
+    }
+    surface_ = surface;
+    EGLContext ctx = eglCreateContext(dpy, chosen, EGL_NO_CONTEXT, nullptr);
+    if (ctx == EGL_NO_CONTEXT) {
+        if (error) *error = std::string("eglCreateContext: ") + EglErrorText();
+        Destroy();
+        return false;
+    }
+    context_ = ctx;
+    return MakeCurrent();
+}
+
+bool GlContext::MakeCurrent() {
+    if (t_current == context_ && t_currentSurface == surface_) return true;
+    auto s = surface_ ? static_cast<EGLSurface>(surface_) : EGL_NO_SURFACE;
+    if (!eglMakeCurrent(static_cast<EGLDisplay>(display_), s, s, static_cast<EGLContext>(context_)))
+        return false;
+    t_current = context_;
+    t_currentSurface = surface_;
+    return true;
+}
+
+void GlContext::WindowSize(int* width, int* height) const {
+    EGLint w = 0, h = 0;
+    if (surface_) {
+        eglQuerySurface(static_cast<EGLDisplay>(display_), static_cast<EGLSurface>(surface_), EGL_WIDTH, &w);
+        eglQuerySurface(static_cast<EGLDisplay>(display_), static_cast<EGLSurface>(surface_), EGL_HEIGHT, &h);
+    }
+    *width = w;
+    *height = h;
+}
+
+void GlContext::SetSwapInterval(int interval) {
+    if (!surface_ || interval == swapInterval_) return;
+    eglSwapInterval(static_cast<EGLDisplay>(display_), interval);
+    swapInterval_ = interval;
+}
+
+bool GlContext::Swap() {
+    if (!surface_) return true;
+    return eglSwapBuffers(static_cast<EGLDisplay>(display_), static_cast<EGLSurface>(surface_));
+}
+
+// -- extension entry points ------------------------------------------------------------------
+
+const GlExtensionFunctions& GlExt() {
+    static GlExtensionFunctions f = [] {
+        GlExtensionFunctions g;
+        g.ProgramStringARB = reinterpret_cast<PFNGLPROGRAMSTRINGARBPROC>(eglGetProcAddress("glProgramStringARB"));
+        g.BindProgramARB = reinterpret_cast<PFNGLBINDPROGRAMARBPROC>(eglGetProcAddress("glBindProgramARB"));
+        g.GenProgramsARB = reinterpret_cast<PFNGLGENPROGRAMSARBPROC>(eglGetProcAddress("glGenProgramsARB"));
+        g.DeleteProgramsARB = reinterpret_cast<PFNGLDELETEPROGRAMSARBPROC>(eglGetProcAddress("glDeleteProgramsARB"));
+        g.ProgramEnvParameter4fvARB = reinterpret_cast<PFNGLPROGRAMENVPARAMETER4FVARBPROC>(
+            eglGetProcAddress("glProgramEnvParameter4fvARB"));
+        g.ProgramLocalParameter4fvARB = reinterpret_cast<PFNGLPROGRAMLOCALPARAMETER4FVARBPROC>(
+            eglGetProcAddress("glProgramLocalParameter4fvARB"));
+        g.loaded = g.ProgramStringARB && g.BindProgramARB && g.GenProgramsARB &&
+                   g.DeleteProgramsARB && g.ProgramEnvParameter4fvARB && g.ProgramLocalParameter4fvARB;
+        return g;
+    }();
+    return f;
+}
+
+bool GlHasExtension(const char* name) {
+    GLint n = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+    for (GLint i = 0; i < n; ++i) {
+        const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e && std::strcmp(e, name) == 0) return true;
+    }
+    return false;
+}

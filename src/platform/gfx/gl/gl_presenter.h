@@ -1,0 +1,36 @@
+// The final copy of a frame: the back-buffer texture drawn over the whole destination (window
+// or the kept headless frame), scaled with linear filtering, through the gamma ramp.
+//
+// The ramp is a 256 x 1 lookup texture holding ramp[i] >> 8 per channel (what an 8-bit
+// display makes of a 16-bit Direct3D ramp), sampled by a small shader, so the display's own
+// gamma is never touched. An identity ramp takes a plain copy shader instead.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gfx/d3d8.h"
+#include "platform/gfx/gl/gl_api.h"
+
+class GlStateCache;
+
+class GlPresenter {
+public:
+    bool Init();
+    void Destroy();
+    // Draws `source` into the currently bound framebuffer of size width x height.
+    // flipRows: the destination stores its top row first (FBOs) rather than last (windows).
+    void Draw(GlStateCache& cache, GLuint source, int width, int height, bool flipRows,
+              const D3DGAMMARAMP& ramp);
+
+private:
+    void UpdateRamp(GlStateCache& cache, const D3DGAMMARAMP& ramp);
+    GLuint gammaProgram_ = 0;
+    GLuint plainProgram_ = 0;
+    GLint gammaFlip_ = -1, plainFlip_ = -1;
+    GLuint rampTexture_ = 0;
+    GLuint linearSampler_ = 0;
+    GLuint nearestSampler_ = 0;
+    bool identity_ = true;
+    std::uint8_t ramp8_[3][256] = {};
+    bool rampValid_ = false;
+};
