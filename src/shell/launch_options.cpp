@@ -136,6 +136,8 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
 
 LaunchDecision DecideLaunch(const LaunchOptions& options) {
   LaunchDecision d;
+  d.delayMicroseconds = options.delayMicroseconds;
+  d.fps = options.fps;
   bool foundSwitch = false;
   d.mode = ParseCommandLine(options.commandLine.c_str(), d.hostWindow, &foundSwitch);
   if (foundSwitch) return d;

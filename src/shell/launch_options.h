@@ -32,6 +32,8 @@ struct LaunchDecision {
   SaverMode mode = Config;
   HWND hostWindow = 0;  // parent / owner window, or the host's window for a hosted run
   bool hosted = false;  // drawn into a host's window; only the host ends it
+  int delayMicroseconds = -1;  // -delay: pause after each frame, -1 = the loop's own
+  bool fps = false;            // -fps: show the frames-per-second read-out
 };
 
 // argv as main received it; xscreensaverWindow is getenv("XSCREENSAVER_WINDOW") or null.

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "platform/os/text_encoding.h"
+#include "platform/window/messages.h"
+#include "shell/saver_window_class.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/ui/window_title_lookup.h"
 #include "settings/config_dialog.h"
@@ -26,7 +28,9 @@ SaverShell::~SaverShell() {
   if (g_saverShell == this) g_saverShell = nullptr;
 }
 
-LRESULT SaverShell::DefaultWindowProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
+LRESULT SaverShell::DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
 HRESULT SaverShell::RestoreDeviceState(IDirect3DDevice8*) { return S_OK; }
 HRESULT SaverShell::DrawLoadingScreen(IDirect3DDevice8*) { return S_OK; }
 HRESULT SaverShell::FrameMove(IDirect3DDevice8*, float) { return S_OK; }
@@ -39,29 +43,42 @@ void SaverShell::StartUp(HINSTANCE instance, const LaunchDecision& launch) {
   mode_ = launch.mode;
   hostWindow_ = launch.hostWindow;
   hosted_ = launch.hosted;
+  launchFps_ = launch.fps;
+  if (launch.delayMicroseconds >= 0) {
+    frameDelayMs_ = launch.delayMicroseconds / 1000 > 2 ? launch.delayMicroseconds / 1000 : 2;
+  }
   runLog_.SetEnabled(logSwitch_ != 0);
   if (mode_ == Preview || mode_ == Saver || mode_ == Test) {
     runLog_.Open("Saver_Log.txt");
   } else if (mode_ == Config) {
     runLog_.Open("Config_Log.txt");
   }
+  // Single-instance check 1: a window of the saver's class. A hosted run is its host's
+  // business and is never refused.
+  if (!hosted_ && FindWindowA(kSaverWindowClass, nullptr) != 0) okToRun_ = 0;
   // Single-instance check 2: an open configuration dialog, found by its title.
-  if (platform::FindTopLevelWindowByTitle(
+  if (!hosted_ && platform::FindTopLevelWindowByTitle(
           platform::Cp1251ToUtf8(captions_.Find("screensaver_configuration")).c_str()) != 0) {
     okToRun_ = 0;
   }
   if (!okToRun_) return;
   BeforeWindows();
+  EnumerateMonitors();
+  if (mode_ == Preview || mode_ == Saver || mode_ == Test) {
+    if (FAILED(CreateSaverWindows())) runLog_.Write("Cannot create Saver Window!");
+    runLog_.Write("Create Saver Window complete");
+  }
+  if (mode_ == Preview && mainWindow_ != 0) RunPreviewPreLoop();
 }
 
 int SaverShell::Run() {
   if (!okToRun_) return 0;
   switch (mode_) {
     case Config: ShowConfigDialog(); break;
-    case ChangePassword: break;  // the desktop asks for passwords itself on Linux
-    case Preview: Unavailable("the preview"); break;
-    case Saver: Unavailable(hosted_ ? "drawing into a host's window" : "the full-screen saver"); break;
-    case Test: Unavailable("the windowed test run"); break;
+    case ChangePassword: ChangeSaverPassword(); break;
+    case Preview:
+    case Saver:
+    case Test: RunModeLoop(); break;
   }
   return 0;
 }

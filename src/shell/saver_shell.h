@@ -18,6 +18,8 @@
 #include "settings/saver_settings.h"
 #include "settings/ui_text_table.h"
 #include "shell/launch_options.h"
+#include "shell/monitor_record.h"
+#include "shell/password_platform.h"
 #include "shell/run_log.h"
 #include "shell/saver_mode.h"
 
@@ -83,11 +85,46 @@ class SaverShell {
   std::uint32_t frameParity() const { return frameParity_; }
   const D3DPRESENT_PARAMETERS& presentParams() const { return presentParams_; }
 
+  // ---- windows, messages and loops -----------------------------------------------------
+  // The monitor table: every display device but mirroring drivers, 9 at most.
+  void EnumerateMonitors();
+  // Registers the class "Marwick 3D SS" and creates the window(s) of the mode; S_OK or E_FAIL.
+  HRESULT CreateSaverWindows();
+  // The instance window handler: every window of the class ends up here.
+  LRESULT WindowHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // An input asks the saver to end: 1 when it ended (after Shutdown), 0 when it goes on.
+  int RequestQuit();
+  // Stops the sound, releases the device and textures, kills timer 7, frees the password
+  // library, sets the quit flag and closes the run log, in that order.
+  void Shutdown();
+  // Modes Preview, Saver and Test: device and scene (not in Preview), then messages and
+  // frames until the quit flag or WM_QUIT. Returns 0.
+  int RunLoop();
+  // Mode Preview, before Run: pumps the main window's messages until timer 1's first tick.
+  void RunPreviewPreLoop();
+  // Mode ChangePassword: the system's change dialog, owned by the host window.
+  void ChangeSaverPassword();
+  // SIGTERM / SIGINT arrived: the run loop ends through Shutdown at its next pass.
+  static void RequestStopFromSignal();
+
+  HWND mainWindow() const { return mainWindow_; }
+  int monitorCount() const { return monitorCount_; }
+  const MonitorRecord& monitor(int i) const { return monitors_[i]; }
+  bool quitRequested() const { return quit_ != 0; }
+  std::int32_t mouseMoveAllowance() const { return mouseMoveAllowance_; }
+  bool hosted() const { return hosted_; }
+
  protected:
   // Ends the process's run with a one-line reason for a mode that cannot run here.
   void Unavailable(const char* what);
   // Mode Config: the configuration dialog, owned by the host window; OK saves the settings.
   void ShowConfigDialog();
+  // Password set-up of the run loop (mode Saver, and only where the saver asks itself).
+  void SetUpPassword();
+  // Shows the system's password dialog: true when the saver may end.
+  bool PasswordAccepted();
+  // Modes Preview, Saver and Test in Run: settings, mode choice, run loop, main window gone.
+  void RunModeLoop();
 
   SaverMode mode_ = Config;
   HWND hostWindow_ = 0;
@@ -117,6 +154,19 @@ class SaverShell {
   ReadoutLayout readout_;
   TextureRef digitGlyphs_[kGlyphCount];
   int screenQuad_ = -1;  // vertex-buffer table slot of the overlay quad
+
+  // Windows, loops and password (shell/).
+  MonitorRecord monitors_[kMaxMonitors]{};
+  int monitorCount_ = 0;
+  std::int32_t previewLoop_ = 0;
+  bool platformFlag_ = false;  // the saver asks for the password itself (never on Linux)
+  PasswordPlatform passwordPlatform_;
+  HMODULE passwordLibrary_ = 0;
+  VerifyScreenSavePwdFn verifyScreenSavePwd_ = nullptr;
+  std::uintptr_t previewBitmap_ = 0;
+  UINT lastMessage_ = 0;
+  int frameDelayMs_ = 2;  // the pause after a frame (-delay may lengthen it)
+  bool launchFps_ = false;  // -fps: show the frames-per-second read-out
 
   int exitCode_ = 0;
 };

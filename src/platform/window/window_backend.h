@@ -1,0 +1,88 @@
+// Inside the window service: what a backend (x11/, headless/) implements, and what the
+// generic layer (window_service.cpp: classes, window records, the queue, timers, dispatch)
+// offers the backend. Not for the system's code: it uses window.h, messages.h,
+// display_devices.h and bitmap.h.
+//
+// A port implements:
+//   CreateNative / AttachNative / DestroyNative   windows
+//   ClientRect / Exists / Find / Desktop           questions about any window of the display
+//   ApplyCursor                                    the cursor of one of our windows
+//   Pump / Wait                                    turn native events into queued messages
+//   Devices                                        the display devices, virtual coordinates
+//   PutPixels                                      a 1:1 picture into a window
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/window/display_devices.h"
+#include "platform/window/messages.h"
+
+namespace platform::window {
+
+struct NativeWindowDesc {
+  const char* className = "";
+  const char* title = "";
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  RECT rect{};      // client rectangle: virtual-screen pixels, or the parent's client pixels
+  HWND parent = 0;  // WS_CHILD: the parent (ours or another process's)
+  HWND owner = 0;   // top-level: the owner window, or 0
+};
+
+// One display device with its monitor, as the enumeration reports it.
+struct DisplayDevice {
+  std::string name;                // "\\.\DISPLAY1" or "DISPLAY"
+  std::string description;         // DeviceString
+  std::string monitorName;         // "" when there is no monitor below the device
+  std::string monitorDescription;
+  DWORD flags = 0;                 // DISPLAY_DEVICE_*
+  RECT rect{};                     // virtual-screen pixels (only meaningful when attached)
+  DWORD bitsPerPixel = 32;
+  DWORD frequency = 60;
+  bool hasMonitorHandle = true;    // MonitorFromRect may answer this device
+};
+
+class WindowBackend {
+ public:
+  virtual ~WindowBackend() = default;
+  // 0 on failure.
+  virtual HWND CreateNative(const NativeWindowDesc& desc) = 0;
+  virtual bool AttachNative(HWND host) = 0;
+  // attached: a host's window to let go, not to destroy.
+  virtual void DestroyNative(HWND window, bool attached) = 0;
+  virtual bool ClientRect(HWND window, RECT* rect) = 0;
+  virtual bool Exists(HWND window) = 0;
+  virtual HWND Find(const char* className, const char* title) = 0;
+  virtual HWND Desktop() = 0;
+  virtual void ApplyCursor(HWND window, HCURSOR cursor) = 0;
+  // Reads the native events that are there, without waiting, into the queue.
+  virtual void Pump() = 0;
+  // Waits up to `ms` (-1: without end) for a native event. False when none can ever come.
+  virtual bool Wait(int ms) = 0;
+  virtual std::vector<DisplayDevice> Devices() = 0;
+  virtual bool PutPixels(HWND window, int x, int y, int width, int height,
+                         const std::uint32_t* rgb, int stride) = 0;
+};
+
+// The backend in use: chosen at the first call (X11 when a display can be opened; with no
+// display the X11 backend answers every creation with failure), or set by tests.
+WindowBackend& Backend();
+void SetBackend(WindowBackend* backend);  // null: back to the default choice
+WindowBackend& DefaultBackend();           // the X11 backend (x11/x11_backend.cpp)
+
+// ---- offered by the generic layer to backends ----------------------------------------
+// Appends an input or notification message to the queue.
+void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A window of ours was destroyed by someone else: WM_DESTROY is sent, the record dropped.
+void WindowDestroyedElsewhere(HWND window);
+// Whether the window is one of ours (created or attached), and whether it was attached.
+bool IsOurWindow(HWND window);
+// Our top-level windows that we created (not attached hosts), in creation order.
+std::vector<HWND> OwnTopLevelWindows();
+// The cursor last set with SetCursor (0 = hidden), for windows created later.
+HCURSOR CurrentCursor();
+// Forgets every class, window, queued message and timer (tests; a fresh process).
+void ResetWindowService();
+
+}  // namespace platform::window

@@ -1,0 +1,102 @@
+// The run loop: one message or one frame per pass, then a short sleep; the preview
+// pre-loop; the stop request of SIGTERM / SIGINT.
+#include <csignal>
+#include <cstdio>
+
+#include "platform/os/clock.h"
+#include "platform/os/message_box.h"
+#include "platform/window/messages.h"
+#include "settings/registry_store.h"
+#include "shell/saver_shell.h"
+
+namespace {
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+extern "C" void OnStopSignal(int) { g_stopRequested = 1; }  // nothing else: the loop acts
+}  // namespace
+
+void SaverShell::RequestStopFromSignal() { g_stopRequested = 1; }
+
+void SaverShell::RunModeLoop() {
+  ReadSettings(settings_);
+  ReadAppSettings();
+  if (launchFps_) settings_.ShowFPS = 1;
+  // The display-mode choice from the settings joins here with the adapter list.
+  // A host ends a hack with SIGTERM; a user at a terminal with Ctrl+C. Both end the run
+  // through Shutdown at the loop's next pass.
+  std::signal(SIGTERM, OnStopSignal);
+  std::signal(SIGINT, OnStopSignal);
+  RunLoop();
+  DestroyWindow(mainWindow_);
+  mainWindow_ = 0;
+}
+
+int SaverShell::RunLoop() {
+  platformFlag_ = passwordPlatform_.saverAsksPassword;
+  SetUpPassword();
+  if (mainWindow_ == 0) {
+    // Without a window nothing could ever end the run (no input, no close): refuse it.
+    std::fprintf(stderr, "marwick3d: no saver window could be created (is DISPLAY set?)\n");
+    exitCode_ = 1;
+    return 0;
+  }
+  if (mode_ != Preview) {
+    const int setup = SetUpDevice(mainWindow_);
+    if (setup == 1) {
+      MessageBoxA(mainWindow_, "Cant get Desktop DisplayMode.", "Error!", MB_ICONERROR);
+      exitCode_ = 1;
+      return 0;
+    }
+    if (setup == 2) {
+      MessageBoxA(mainWindow_, "Could not find any compatible Direct3D\ndevices.", "Error!",
+                  MB_ICONERROR);
+      exitCode_ = 1;
+      return 0;
+    }
+    if (device_ != nullptr) {
+      LoadDigitGlyphs(device_);
+      LoadScene(device_);
+      AfterSceneLoad(device_);
+    }
+    InitSound();
+    runLog_.Write("All Data Was Loaded.");
+  }
+  SetTimer(mainWindow_, 7, 1000, nullptr);
+  quit_ = 0;
+  lastMessage_ = 0;
+  lastFrameTime_ = timeGetTime();
+  MSG msg{};
+  while (lastMessage_ != WM_QUIT && quit_ == 0) {
+    if (g_stopRequested != 0) {
+      g_stopRequested = 0;
+      Shutdown();
+      break;
+    }
+    if (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+      lastMessage_ = msg.message;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+      Sleep(2);
+    } else {
+      if (mode_ != Preview) FrameStep();
+      Sleep(static_cast<DWORD>(frameDelayMs_));
+    }
+  }
+  return 0;
+}
+
+void SaverShell::RunPreviewPreLoop() {
+  previewLoop_ = 1;
+  PostMessageA(mainWindow_, WM_USER, 0, 0);
+  MSG msg{};
+  while (previewLoop_ != 0) {
+    const BOOL got = GetMessageA(&msg, mainWindow_, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(0);  // keep WM_QUIT for the run loop
+      break;
+    }
+    if (got < 0) break;  // nothing can arrive any more (the window is gone)
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}

@@ -1,0 +1,63 @@
+// The window class and the saver's windows for each mode.
+#include "platform/window/messages.h"
+#include "shell/saver_shell.h"
+#include "shell/saver_window_class.h"
+
+HRESULT SaverShell::CreateSaverWindows() {
+  WNDCLASSA wc{};
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = SaverWindowProc;
+  wc.hInstance = instance_;
+  wc.hIcon = LoadIconA(instance_, 224);
+  wc.hCursor = LoadCursorA(0, IDC_ARROW);
+  wc.hbrBackground = GetStockObject(BLACK_BRUSH);
+  wc.lpszClassName = kSaverWindowClass;
+  RegisterClassA(&wc);  // once per process; a second registration fails and changes nothing
+
+  if (hosted_) {
+    // A host's window (or the root) is drawn into as it is: no window of ours, no cursor
+    // change, no input read from it.
+    const HWND host = hostWindow_ != 0 ? hostWindow_ : GetDesktopWindow();
+    mainWindow_ = platform::AttachHostWindow(host, kSaverWindowClass);
+    return mainWindow_ != 0 ? S_OK : E_FAIL;
+  }
+
+  switch (mode_) {
+    case Preview: {
+      RECT r{};
+      GetClientRect(hostWindow_, &r);
+      const DWORD style = WS_CHILD | WS_VISIBLE;
+      AdjustWindowRect(&r, style, 0);
+      mainWindow_ = CreateWindowExA(0, kSaverWindowClass, kSaverWindowClass, style, r.left, r.top,
+                                    r.right - r.left, r.bottom - r.top, hostWindow_, 0, instance_,
+                                    nullptr);
+      break;
+    }
+    case Saver:
+      for (int i = 0; i < monitorCount_; ++i) {
+        MonitorRecord& m = monitors_[i];
+        if (m.monitor == 0) continue;
+        const HWND w = CreateWindowExA(WS_EX_TOPMOST, kSaverWindowClass, kSaverWindowClass,
+                                       WS_POPUP | WS_VISIBLE, m.rect.left, m.rect.top,
+                                       m.rect.right - m.rect.left, m.rect.bottom - m.rect.top,
+                                       mainWindow_, 0, instance_, nullptr);
+        if (w == 0) return E_FAIL;
+        m.window = w;
+        if (mainWindow_ == 0) mainWindow_ = w;
+      }
+      break;
+    case Test: {
+      const DWORD style = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+      RECT r{50, 50, 50 + 600, 50 + 400};
+      AdjustWindowRect(&r, style, 0);
+      mainWindow_ = CreateWindowExA(0, kSaverWindowClass, kSaverWindowClass, style, r.left, r.top,
+                                    r.right - r.left, r.bottom - r.top, 0, 0, instance_, nullptr);
+      break;
+    }
+    default:
+      break;
+  }
+  if (mainWindow_ == 0) return E_FAIL;
+  SetCursor(0);
+  return S_OK;
+}

@@ -1,0 +1,42 @@
+// The end of a run: the end request with its password veto, and the orderly shutdown.
+#include "device/gamma.h"
+#include "platform/os/clock.h"
+#include "platform/os/dynamic_library.h"
+#include "platform/window/messages.h"
+#include "shell/saver_shell.h"
+
+int SaverShell::RequestQuit() {
+  if (mode_ != Saver && mode_ != Test) return 0;  // in Preview input ends nothing
+  if (platformFlag_ && mode_ == Saver && verifyScreenSavePwd_ != nullptr && !PasswordAccepted()) {
+    // Rejected or cancelled: go on as if nothing happened; the time in the dialog is no
+    // frame's time, and the very next mouse move asks again.
+    SetCursor(0);
+    mouseMoveAllowance_ = 0;
+    frameParity_ = 1;
+    lastFrameTime_ = timeGetTime();
+    return 0;
+  }
+  Shutdown();
+  return 1;
+}
+
+void SaverShell::Shutdown() {
+  StopSound();
+  if (device_ != nullptr) ApplyLinearGamma(device_);
+  // Every texture of the texture table goes here: g_textureTable.ReleaseAll() (the table's
+  // code is not in the build yet).
+  ReleaseDeviceObjects();
+  if (device_ != nullptr) {
+    device_->Release();
+    device_ = nullptr;
+  }
+  // The Direct3D object is released here too once the adapter list holds it.
+  KillTimer(mainWindow_, 7);
+  if (passwordLibrary_ != 0) {
+    FreeLibrary(passwordLibrary_);
+    passwordLibrary_ = 0;
+    verifyScreenSavePwd_ = nullptr;
+  }
+  quit_ = 1;
+  runLog_.Close();
+}
