@@ -88,9 +88,15 @@ Raster GardenVignette(int width, int height, SkyPhase phase, float yawDegrees) {
             } else {
               const float n = Fbm2(gx * 0.8f, gz * 0.8f, 4, 0.5f, 0x6a7u);
               ground = Mix(Hex(0x3e6a26), Hex(0x76a040), 0.5f + 0.5f * n);
-              // Scattered meadow flowers, denser near the viewer.
-              const float f = Noise2(gx * 9.0f, gz * 9.0f, 0x6a8u);
-              if (f > 0.55f) ground = kBedColours[Hash(static_cast<int>(gx * 9), static_cast<int>(gz * 9), 5u) % 6];
+              // Scattered meadow flowers: one small blossom in about half of the cells of a
+              // fine grid on the ground, so they shrink with distance as they should.
+              const int cx = static_cast<int>(std::floor(gx * 3.0f)), cz = static_cast<int>(std::floor(gz * 3.0f));
+              const std::uint32_t h = Hash(cx, cz, 0x6a8u);
+              if (Unit(h) < 0.5f) {
+                const float fx = (static_cast<float>(cx) + Unit(Hash(h))) / 3.0f, fz = (static_cast<float>(cz) + Unit(Hash(h + 1))) / 3.0f;
+                const float dist = std::sqrt((gx - fx) * (gx - fx) + (gz - fz) * (gz - fz));
+                if (dist < 0.03f) ground = kBedColours[Hash(h + 2) % 6];
+              }
             }
             ground = ground * light;
             // Into the distance the garden fades into the painted countryside.

@@ -9,7 +9,7 @@
 namespace mediagen {
 
 void PaintLoadingScreen(MediaOutput& out) {
-  Raster picture = GardenVignette(512, 512, SkyPhase::Dawn, 18.0f);
+  Raster picture = GardenVignette(512, 512, SkyPhase::Dawn, 0.0f);
   const TextPainter serif(SerifFontPath());
   const CoverageMask word = serif.Render("Loading", 64, 0);
   const int x = (512 - word.width) / 2, y = 120;
