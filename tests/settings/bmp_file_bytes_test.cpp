@@ -10,7 +10,7 @@ namespace {
 // entries, then `between` bytes (palette, masks), then one padded row of pixels.
 std::string Dib(std::uint32_t headerSize, int bitCount, std::uint32_t colours,
                 std::uint32_t compression = 0, std::size_t between = 0) {
-  std::string d(headerSize, '\0');
+  std::string d(headerSize < 40 ? 40 : headerSize, '\0');
   auto put32 = [&](std::size_t at, std::uint32_t v) {
     for (int b = 0; b < 4; ++b) d[at + b] = static_cast<char>((v >> (8 * b)) & 0xFF);
   };
@@ -21,6 +21,7 @@ std::string Dib(std::uint32_t headerSize, int bitCount, std::uint32_t colours,
   d[14] = static_cast<char>(bitCount);
   put32(16, compression);
   put32(32, colours);
+  d.resize(headerSize);
   d += std::string(between, '\x7f');
   d += std::string(8, '\x11');
   return d;
