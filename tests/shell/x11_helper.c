@@ -1,0 +1,89 @@
+/* A small X11 client the process tests use for what xdotool cannot do:
+ *   x11_helper window W H     create and map a top-level W x H window at (0, 0), print its
+ *                             id, keep it until stdin closes or SIGTERM, then destroy it
+ *   x11_helper monitors       split the screen into two RandR monitors (left and right
+ *                             halves) that outlive this client
+ *   x11_helper close ID       ask window ID to close (WM_DELETE_WINDOW), as a window
+ *                             manager's close button does
+ *   x11_helper exists ID      exit 0 when window ID exists, 1 otherwise
+ */
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+static volatile sig_atomic_t stop = 0;
+static void on_term(int s) { (void)s; stop = 1; }
+static int errors = 0;
+static int on_error(Display* d, XErrorEvent* e) { (void)d; (void)e; ++errors; return 0; }
+
+int main(int argc, char** argv) {
+  Display* d = XOpenDisplay(NULL);
+  if (d == NULL || argc < 2) return 2;
+  XSetErrorHandler(on_error);
+  Window root = DefaultRootWindow(d);
+  if (strcmp(argv[1], "window") == 0 && argc == 4) {
+    Window w = XCreateSimpleWindow(d, root, 0, 0, (unsigned)atoi(argv[2]), (unsigned)atoi(argv[3]),
+                                   0, 0, WhitePixel(d, DefaultScreen(d)));
+    XStoreName(d, w, "Host window");
+    XMapWindow(d, w);
+    XSync(d, False);
+    printf("%lu\n", (unsigned long)w);
+    fflush(stdout);
+    signal(SIGTERM, on_term);
+    signal(SIGINT, on_term);
+    char buf[64];
+    while (!stop && read(0, buf, sizeof buf) > 0) {
+    }
+    XDestroyWindow(d, w);
+    XSync(d, False);
+    return 0;
+  }
+  if (strcmp(argv[1], "monitors") == 0) {
+    int width = DisplayWidth(d, DefaultScreen(d)), height = DisplayHeight(d, DefaultScreen(d));
+    XRRScreenResources* res = XRRGetScreenResources(d, root);
+    if (res == NULL || res->noutput < 1) return 3;
+    XSetCloseDownMode(d, RetainPermanent);
+    for (int i = 0; i < 2; ++i) {
+      XRRMonitorInfo* m = XRRAllocateMonitor(d, i == 0 ? 1 : 0);
+      m->name = XInternAtom(d, i == 0 ? "LEFT" : "RIGHT", False);
+      m->primary = i == 0;
+      m->x = i == 0 ? 0 : width / 2;
+      m->y = 0;
+      m->width = width / 2;
+      m->height = height;
+      m->mwidth = 300;
+      m->mheight = 300;
+      if (i == 0) m->outputs[0] = res->outputs[0]; /* replaces the output's own monitor */
+      XRRSetMonitor(d, root, m);
+      XRRFreeMonitors(m);
+    }
+    XSync(d, False);
+    return errors == 0 ? 0 : 4;
+  }
+  if (strcmp(argv[1], "close") == 0 && argc == 3) {
+    Window w = (Window)strtoul(argv[2], NULL, 0);
+    XEvent e;
+    memset(&e, 0, sizeof e);
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XSync(d, False);
+    return errors == 0 ? 0 : 1;
+  }
+  if (strcmp(argv[1], "exists") == 0 && argc == 3) {
+    XWindowAttributes a;
+    Status ok = XGetWindowAttributes(d, (Window)strtoul(argv[2], NULL, 0), &a);
+    XSync(d, False);
+    return ok && errors == 0 ? 0 : 1;
+  }
+  return 2;
+}

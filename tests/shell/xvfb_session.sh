@@ -1,0 +1,100 @@
+# Sourced by the X11 process tests: a private Xvfb, a built helper client, a private
+# settings folder, and clean-up of everything started. Not a test by itself.
+#
+#   source "$(dirname "$0")/xvfb_session.sh"
+#   start_xvfb 1280x1024x24 || exit 0      # skips (exit 0) with a message when impossible
+#   start_saver /s; wait_for_window; ...; expect_ended "$SAVER_PID" 5
+set -u
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+WORK=$(mktemp -d /tmp/marwick-xtest.XXXXXX)
+PIDS=()
+XVFB_PID=
+FAIL=0
+
+cleanup() {
+  local p
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null; done
+  for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null; done
+  if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+skip() { echo "SKIP: $*"; exit 0; }
+ok() { echo "ok   $*"; }
+bad() { echo "FAIL $*"; FAIL=1; }
+
+# start_xvfb GEOMETRY: a server on a free display (Xvfb picks it), DISPLAY set.
+start_xvfb() {
+  command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+  command -v xdotool >/dev/null || skip "xdotool is not installed"
+  command -v cc >/dev/null || skip "no C compiler for the helper client"
+  cc -o "$WORK/x11_helper" "$HERE/x11_helper.c" -lX11 -lXrandr 2>"$WORK/cc.log" ||
+    skip "the helper client does not build: $(head -1 "$WORK/cc.log")"
+  HELPER=$WORK/x11_helper
+  exec 3>"$WORK/display"
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  exec 3>&-
+  local i
+  for i in $(seq 100); do
+    [[ -s $WORK/display ]] && break
+    sleep 0.1
+  done
+  [[ -s $WORK/display ]] || skip "Xvfb did not start: $(tail -1 "$WORK/xvfb.log")"
+  export DISPLAY=:$(head -1 "$WORK/display")
+  unset XSCREENSAVER_WINDOW WAYLAND_DISPLAY
+  export XDG_CONFIG_HOME=$WORK/config
+  export LIBGL_ALWAYS_SOFTWARE=1
+  write_settings 1
+}
+
+# write_settings EXIT_ON_MOUSE_MOVE(0/1): the user's stored settings, without sound.
+write_settings() {
+  mkdir -p "$XDG_CONFIG_HOME/marwick3d"
+  printf 'marwick3d-settings 1\n[Software\\Orvex Studio\\Marwick 3D Screensaver]\n"ExitOnMouseMove"=dword:%08x\n"Music"=dword:00000001\n"SFX"=dword:00000001\n' \
+    $(( $1 ? 2 : 1 )) >"$XDG_CONFIG_HOME/marwick3d/settings"
+}
+
+# start_saver ARGS...: the saver in the background; SAVER_PID.
+start_saver() {
+  "$BIN" "$@" >>"$WORK/saver.log" 2>&1 &
+  SAVER_PID=$!
+  PIDS+=("$SAVER_PID")
+}
+
+# wait_for_window [COUNT]: until COUNT (1) windows of the saver's class exist; 10 s at most.
+wait_for_window() {
+  local want=${1:-1} i n
+  for i in $(seq 100); do
+    n=$(xdotool search --class "Marwick 3D SS" 2>/dev/null | wc -l)
+    (( n >= want )) && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+window_count() { xdotool search --class "Marwick 3D SS" 2>/dev/null | wc -l; }
+
+# ended PID SECONDS: true when the process ended within the time; EXIT_CODE holds its code.
+ended() {
+  local i
+  for i in $(seq $(( $2 * 10 ))); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      wait "$1"; EXIT_CODE=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# still_running PID SECONDS: true when the process is alive after the time.
+still_running() { sleep "$2"; kill -0 "$1" 2>/dev/null; }
+
+# stop_saver: ends a saver still running (test clean-up between cases).
+stop_saver() {
+  kill "$SAVER_PID" 2>/dev/null
+  ended "$SAVER_PID" 5 || kill -9 "$SAVER_PID" 2>/dev/null
+  wait "$SAVER_PID" 2>/dev/null
+}
