@@ -7,16 +7,20 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "image_encoders.h"
-#include "image_readers.h"
 #include "media_output.h"
 #include "raster.h"
 #include "sky_box_layout.h"
 #include "text_painter.h"
+#include "platform/gfx/d3dx/image_decoders.h"
 
 namespace fs = std::filesystem;
 using namespace mediagen;
@@ -24,6 +28,27 @@ using namespace mediagen;
 namespace {
 
 enum class Show { Plain, Tiled, GrassPass, OnChecker };
+
+// Reads a picture back with the platform's decoders, the ones the texture table uses.
+Raster ReadImageFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Image image;
+  std::string error;
+  if (bytes.empty() || !DecodeImageFile(bytes.data(), bytes.size(), &image, &error))
+    throw std::runtime_error(path + ": cannot be decoded (" + (bytes.empty() ? std::string("missing") : error) + ")");
+  Raster r(static_cast<int>(image.width), static_cast<int>(image.height));
+  for (std::uint32_t y = 0; y < image.height; ++y) {
+    for (std::uint32_t x = 0; x < image.width; ++x) {
+      const std::uint32_t p = image.At(x, y);
+      r.at(static_cast<int>(x), static_cast<int>(y)) = {static_cast<float>((p >> 16) & 255) / 255.0f,
+                                                        static_cast<float>((p >> 8) & 255) / 255.0f,
+                                                        static_cast<float>(p & 255) / 255.0f,
+                                                        static_cast<float>(p >> 24) / 255.0f};
+    }
+  }
+  return r;
+}
 
 struct Item {
   std::string label;
