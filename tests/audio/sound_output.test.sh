@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The saver's sound as the whole process makes it, with no sound card: OpenAL Soft's wave-file
+# back end (ALSOFT_DRIVERS=wave, a config file naming the output) writes what would be heard.
+# On a virtual X display the full-screen saver runs for a few seconds per case and a key ends
+# it; it must end promptly (no hang while closing the sound). Checks:
+#   - Music on at MusicVolume 100 and at 30: the file holds the music, the quieter run at
+#     about 30 % of the level of the louder.
+#   - Music and SFX both off: no audio library is loaded, so no file is written.
+# Until the shell runs the scene (the saver ends at once with "not available"), the cases
+# are reported as skipped; without the embedded music the level cases are skipped too.
+set -u
+bin=$1
+fail=0
+ok()   { echo "ok   $1"; }
+bad()  { echo "FAIL $1"; fail=1; }
+skip() { echo "skip $1"; }
+
+work=$(mktemp -d /tmp/marwick-sound-test.XXXXXX)
+cleanup() {
+  [[ -n ${app:-} ]] && kill "$app" 2>/dev/null
+  [[ -n ${xvfb:-} ]] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+for tool in Xvfb xdotool od awk; do
+  if ! command -v $tool >/dev/null; then echo "skip: $tool is not installed"; exit 0; fi
+done
+display=
+for n in $(seq 71 99); do
+  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+  Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
+  if kill -0 "$xvfb" 2>/dev/null && [[ -e /tmp/.X11-unix/X$n ]]; then display=:$n; break; fi
+  xvfb=
+done
+[[ -z $display ]] && { echo "FAIL no free display for Xvfb"; exit 1; }
+export DISPLAY=$display
+
+# run_case NAME MUSIC SFX VOLUME: settings in a fresh store (booleans 2 = on, 1 = off), the
+# saver for 4 seconds, then a key. Sets case_dir and case_status: ran, unavailable, hung, or
+# exited (ended by itself before the key, with case_code).
+run_case() {
+  local name=$1 music=$2 sfx=$3 volume=$4
+  case_dir=$work/$name
+  mkdir -p "$case_dir/config/marwick3d"
+  printf 'marwick3d-settings 1\n[Software\\Orvex Studio\\Marwick 3D Screensaver]\n"Music"=dword:%08x\n"SFX"=dword:%08x\n"MusicVolume"=dword:%08x\n' \
+    "$music" "$sfx" "$volume" >"$case_dir/config/marwick3d/settings"
+  printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n[wave]\nfile = %s\n' \
+    "$case_dir/out.wav" >"$case_dir/alsoft.conf"
+  XDG_CONFIG_HOME=$case_dir/config ALSOFT_CONF=$case_dir/alsoft.conf ALSOFT_DRIVERS=wave \
+    "$bin" /s >"$case_dir/app.log" 2>&1 &
+  app=$!
+  for _ in $(seq 40); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  if ! kill -0 "$app" 2>/dev/null; then
+    wait "$app"; case_code=$?; app=
+    if grep -q "not available" "$case_dir/app.log"; then case_status=unavailable; else case_status=exited; fi
+    return
+  fi
+  xdotool key space
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$app" 2>/dev/null; then
+    kill -9 "$app"; app=; case_status=hung; return
+  fi
+  wait "$app"; app=
+  case_status=ran
+}
+
+# RMS of the left channel of a 16-bit stereo WAV written by the wave back end, from the first
+# non-zero frame on (the music starts after the scene is loaded).
+left_rms() {
+  local file=$1 offset
+  offset=$(grep -obUa 'data' "$file" | head -1 | cut -d: -f1)
+  [[ -z $offset ]] && { echo 0; return; }
+  od -An -v -t d2 -w4 -j $((offset + 8)) "$file" |
+    awk '{ if (!started && $1 == 0) next; started = 1; s += $1 * $1; n++ }
+         END { if (n == 0) print 0; else printf "%.1f\n", sqrt(s / n) }'
+}
+
+run_case loud 2 1 100
+loud_status=$case_status
+if [[ $loud_status == unavailable ]]; then
+  skip "the saver does not run the scene in this build yet: sound cases not exercised"
+  exit $fail
+fi
+[[ $loud_status == hung ]] && bad "Music on: the saver did not end within 10 s of a key (hang in closing?)"
+[[ $loud_status == exited ]] && bad "Music on: the saver ended by itself with $case_code: $(head -c 300 "$case_dir/app.log")"
+[[ $loud_status == ran ]] && ok "Music on: the saver ran and ended on a key"
+music_embedded=1
+grep -q '^SOUND[[:space:]]\+468' "$(dirname "$0")/../../resources/manifest.txt" 2>/dev/null || music_embedded=0
+if [[ $music_embedded -eq 0 ]]; then
+  skip "no embedded music (SOUND 468): levels not compared"
+elif [[ ! -s $case_dir/out.wav ]]; then
+  bad "Music on: no wave file was written"
+else
+  loud_rms=$(left_rms "$case_dir/out.wav")
+  run_case quiet 2 1 30
+  [[ $case_status == hung ]] && bad "MusicVolume 30: the saver did not end within 10 s of a key"
+  quiet_rms=$(left_rms "$case_dir/out.wav")
+  ratio=$(awk -v a="$quiet_rms" -v b="$loud_rms" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "nan" }')
+  if awk -v r="$ratio" -v l="$loud_rms" 'BEGIN { exit !(l > 100 && r > 0.2 && r < 0.4) }'; then
+    ok "MusicVolume 30 plays at $ratio of MusicVolume 100 (RMS $quiet_rms vs $loud_rms)"
+  else
+    bad "MusicVolume 30 vs 100: RMS $quiet_rms vs $loud_rms (ratio $ratio, want about 0.3)"
+  fi
+fi
+
+run_case silent 1 1 100
+[[ $case_status == hung ]] && bad "Music and SFX off: the saver did not end within 10 s of a key"
+if [[ -e $case_dir/out.wav ]]; then
+  bad "Music and SFX off: a wave file was written, so the audio library was loaded"
+else
+  ok "Music and SFX off: no audio library, no file"
+fi
+exit $fail
