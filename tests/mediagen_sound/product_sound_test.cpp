@@ -106,6 +106,14 @@ TEST(ProductSound, MusicIsStereoVorbisAt44100HzBetweenOneAndTwoMinutes) {
   EXPECT_GT(peak, 0.3f) << "far too quiet";
 }
 
+TEST(ProductSound, MusicNeverFallsSilent) {
+  const Decoded d = DecodeVorbis(MediaDir() + "/music_468.ogg");
+  ASSERT_EQ(d.channels, 2);
+  const std::size_t window = 44100 / 4;
+  for (std::size_t at = 0; at + window <= d.samples[0].size(); at += window)
+    ASSERT_GT(Rms(d.samples[0], at, window) + Rms(d.samples[1], at, window), 0.02f) << "a gap at " << at / 44100.0 << " s";
+}
+
 TEST(ProductSound, MusicLoopsWithoutAClick) {
   const Decoded d = DecodeVorbis(MediaDir() + "/music_468.ogg");
   ASSERT_EQ(d.channels, 2);
@@ -139,6 +147,24 @@ TEST(ProductSound, AmbientIsMonoPcm16BitAt16kHzOfAboutElevenSecondsAndLoops) {
   std::vector<float> x(dataBytes / 2);
   for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(static_cast<std::int16_t>(Le16(b, 44 + 2 * i))) / 32768.0f;
   ExpectSeamlessLoop(x, 16000, "ambient");
+
+  // Birdsong is high (chirps of 2-5 kHz), the breeze low. The first difference lifts high
+  // frequencies (gain 2 sin(pi f / 16000): about 1.3 at 3.5 kHz, 0.1 at 300 Hz), so the ratio of
+  // its level to the signal's tells which one a 20 ms stretch is made of.
+  const std::size_t window = 320;
+  int birds = 0, breeze = 0, windows = 0;
+  for (std::size_t at = 1; at + window <= x.size(); at += window, ++windows) {
+    double level = 0, rise = 0;
+    for (std::size_t i = at; i < at + window; ++i) {
+      level += static_cast<double>(x[i]) * x[i];
+      rise += static_cast<double>(x[i] - x[i - 1]) * (x[i] - x[i - 1]);
+    }
+    const double ratio = std::sqrt(rise / std::max(level, 1e-12));
+    birds += ratio > 0.8 ? 1 : 0;
+    breeze += ratio < 0.4 ? 1 : 0;
+  }
+  EXPECT_GT(birds, windows / 20) << "too little birdsong";
+  EXPECT_GT(breeze, windows / 4) << "too little breeze between the songs";
 }
 
 TEST(SoundGenerator, ASecondRunWritesTheSameBytes) {
