@@ -125,4 +125,20 @@ if open_dialog; then
   else bad "Cancel: exit $code, store changed: $(diff <(echo "$before") "$store")"; fi
 else bad "the dialog did not open a second time"; fi
 
+# Visit hands the web address to the desktop's handler (a stand-in here); Escape cancels.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s" "$1" > "%s/visited"\n' "$work" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+if PATH=$work/bin:$PATH open_dialog; then
+  click_at 214 185 59 13             # Visit...
+  for _ in $(seq 50); do [[ -s $work/visited ]] && break; sleep 0.1; done
+  if [[ $(cat "$work/visited" 2>/dev/null) == http* ]]; then ok "Visit opens $(cat "$work/visited")"
+  else bad "Visit handed nothing to xdg-open"; fi
+  xdotool mousemove --window "$win" 10 10 key Escape  # keys go to the window under the pointer
+  wait_exit "$app" 20; code=$?
+  app=
+  if [[ $code -eq 0 && "$(cat "$store")" == "$before" ]]; then ok "Escape closes without saving"
+  else bad "Escape: exit $code"; fi
+else bad "the dialog did not open a third time"; fi
+
 exit $fail
