@@ -77,7 +77,11 @@ PlotCell PlanCell(int col, int row) {
   const float dialR = DialRadius(x, z);
   if (dialR < kDialRimInner - 2) {
     // The hands sweep a lawn kept short; each numeral lies on a bare pad.
-    if (FaceDistance(x, z) < kSecondHandReach + 5) return {kLawn, kBareType};
+    // Under the hands the lawn is mown in twelve stripes of lawn and meadow, one per hour.
+    if (FaceDistance(x, z) < kSecondHandReach + 5) {
+      const float hour = std::atan2(x, -(z - kPivotZ)) / (2 * kPi) * 12 + 12.5f;
+      return {static_cast<int>(hour) % 2 == 0 ? kLawn : kMeadow, kBareType};
+    }
     for (const NumeralSpot& n : kNumeralSpots)
       if (std::fabs(x - n.x) < 11 && std::fabs(FaceS(z) - FaceS(n.z)) < 16) return {kLawn, kBareType};
     // A blue ring round the hands, a green border inside the rim, sectors of red, yellow and
@@ -103,8 +107,10 @@ PlotCell PlanCell(int col, int row) {
   PlotCell cell;
   if (dialR < 175 && std::fabs(x) < 150) {
     cell.layer = kLawn;
-    cell.grass = beds > 0.68f ? 1 + static_cast<int>(beds * 40) % 5 : beds > 0.5f ? 0 : kBareType;
-  } else if (steep > 0.85f) {
+    // Scattered beds in the lawn; the white of the lettering is kept for the banner.
+    static constexpr int kGardenTypes[4] = {1, 2, 4, 5};
+    cell.grass = beds > 0.68f ? kGardenTypes[static_cast<int>(beds * 40) % 4] : beds > 0.5f ? 0 : kBareType;
+  } else if (steep > 1.0f + 0.3f * patch) {
     cell.layer = kRock;
   } else if (h > 118) {
     cell.layer = patch > 0.55f ? kHillGrass : kMeadow;
