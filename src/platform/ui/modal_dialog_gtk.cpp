@@ -378,7 +378,8 @@ void GtkDialog::AddItem(const DialogItem& item) {
       w = gtk_label_new(nullptr);
       gtk_label_set_xalign(GTK_LABEL(w), item.kind == DialogItemKind::Label ? 0.0f : 0.5f);
       gtk_label_set_yalign(GTK_LABEL(w), 0.0f);
-      gtk_label_set_ellipsize(GTK_LABEL(w), PANGO_ELLIPSIZE_NONE);
+      // Win32 clips static text at its rectangle; never spill over the neighbours.
+      gtk_label_set_ellipsize(GTK_LABEL(w), PANGO_ELLIPSIZE_END);
       break;
     case DialogItemKind::CheckBox:
       w = gtk_check_button_new_with_label("");
