@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The configuration dialog as a user meets it, on a virtual X display: /c opens it, a click on
 # Show FPS and OK saves all fourteen values, Cancel saves nothing, and while the dialog is
-# open a second start (/s or /c) ends at once without a window. Without any display /c says
+# open a second start (/s or /c) ends at once without a window; About, Visit and Escape work.
+# Without any display /c says
 # why and ends with 1. A screenshot goes to <build>/test-output/config-dialog.png.
 set -u
 bin=$1
@@ -130,6 +131,17 @@ mkdir -p "$work/bin"
 printf '#!/bin/sh\nprintf "%%s" "$1" > "%s/visited"\n' "$work" > "$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 if PATH=$work/bin:$PATH open_dialog; then
+  click_at 278 185 59 13             # About...
+  about=
+  for _ in $(seq 50); do about=$(xdotool search --name '^About$' 2>/dev/null | head -1); [[ -n $about ]] && break; sleep 0.1; done
+  if [[ -n $about ]]; then
+    import -window "$about" "$shots/about-box.png" 2>/dev/null
+    xdotool mousemove --window "$about" 10 10 key Return
+    for _ in $(seq 50); do xdotool search --name '^About$' >/dev/null 2>&1 || break; sleep 0.1; done
+    if ! xdotool search --name '^About$' >/dev/null 2>&1 && kill -0 "$app" 2>/dev/null; then
+      ok "About opens the About box; its OK closes only the box"
+    else bad "the About box did not close on Return, or took the dialog with it"; fi
+  else bad "About showed no About box"; fi
   click_at 214 185 59 13             # Visit...
   for _ in $(seq 50); do [[ -s $work/visited ]] && break; sleep 0.1; done
   if [[ $(cat "$work/visited" 2>/dev/null) == http* ]]; then ok "Visit opens $(cat "$work/visited")"
