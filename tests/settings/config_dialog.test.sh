@@ -2,8 +2,7 @@
 # The configuration dialog as a user meets it, on a virtual X display: /c opens it, a click on
 # Show FPS and OK saves all fourteen values, Cancel saves nothing, and while the dialog is
 # open a second start (/s or /c) ends at once without a window; About, Visit and Escape work.
-# Without any display /c says
-# why and ends with 1. A screenshot goes to <build>/test-output/config-dialog.png.
+# Without any display /c says why and ends with 1. Screenshots go to <build>/test-output/.
 set -u
 bin=$1
 fail=0
