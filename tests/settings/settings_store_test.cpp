@@ -203,8 +203,44 @@ TEST_F(SettingsStore, an_interrupted_write_keeps_the_old_file) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the flush should have failed with ERROR_WRITE_FAULT";
   EXPECT_EQ(FileText(), before);
   for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-    EXPECT_EQ(entry.path().filename(), "settings") << "left behind: " << entry.path();
+    const std::string name = entry.path().filename();
+    EXPECT_TRUE(name == "settings" || name == "settings.lock") << "left behind: " << name;
   }
+}
+
+// Two processes saving at the same time each keep their own value.
+TEST_F(SettingsStore, concurrent_saves_from_two_processes_lose_nothing) {
+  auto saveMany = [](const char* name) {
+    for (DWORD i = 1; i <= 60; ++i) {
+      HKEY key = 0;
+      if (RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                          nullptr) != ERROR_SUCCESS) {
+        return false;
+      }
+      RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), 4);
+      const bool saved = RegCloseKey(key) == ERROR_SUCCESS;
+      if (!saved) return false;
+    }
+    return true;
+  };
+  HKEY first = Create(KEY_READ);  // the key exists before the race starts
+  RegCloseKey(first);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(saveMany("FromChild") ? 0 : 1);
+  EXPECT_TRUE(saveMany("FromParent"));
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  platform::SetSettingsStoreFolderForTesting(folder_);
+  HKEY key = Create(KEY_READ);
+  DWORD value = 0;
+  EXPECT_EQ(Query(key, "FromChild", value), ERROR_SUCCESS);
+  EXPECT_EQ(value, 60u);
+  EXPECT_EQ(Query(key, "FromParent", value), ERROR_SUCCESS);
+  EXPECT_EQ(value, 60u);
+  RegCloseKey(key);
 }
 
 TEST_F(SettingsStore, a_stale_temporary_file_from_a_crash_is_ignored) {

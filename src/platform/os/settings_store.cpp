@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,6 +168,27 @@ LONG ReplaceFile(const std::string& folder, const std::string& path,
   return ERROR_SUCCESS;
 }
 
+// Holds the folder's lock file while a read-merge-write cycle runs, so two processes saving
+// at once both keep their values. Without a lock file the save goes on unlocked.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder)
+      : fd_(open((folder + "/settings.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+    if (fd_ >= 0) {
+      while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) close(fd_);  // releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 // Writes every unsaved value (and `createKey`, when given) into the file, merged into what
 // the file holds now. Unsaved values are forgotten only once they are in the file.
 LONG SaveFile(const std::string* createKey) {
@@ -174,6 +196,7 @@ LONG SaveFile(const std::string* createKey) {
   const std::string folder = StoreFolder();
   if (!MakeFolders(folder)) return ERROR_CANTWRITE;
   const std::string path = folder + "/settings";
+  const FolderLock lock(folder);
   Loaded loaded = LoadFile(path);
   if (!loaded.readable) return ERROR_ACCESS_DENIED;
   if (createKey != nullptr && loaded.document.AddKey(*createKey) == nullptr) {

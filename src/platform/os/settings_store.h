@@ -17,9 +17,11 @@
 // - RegCreateKeyExA creates a missing key (and the folder and file) at once, as the registry
 //   does; RegOpenKeyExA never creates.
 // - Values set are seen at once by every handle of the process; they reach the file at
-//   RegFlushKey or RegCloseKey, all together. The file is written to a temporary file in the
-//   same folder, synced, and renamed over the old one, so a crash or a full disk leaves
-//   either the old file or the new one, never a mix or nothing.
+//   RegFlushKey or RegCloseKey, all together, merged into what the file holds then (under
+//   the folder's lock file "settings.lock", so processes saving at once lose nothing). The
+//   file is written to a temporary file in the same folder, synced, and renamed over the old
+//   one, so a crash or a full disk leaves either the old file or the new one, never a mix or
+//   nothing.
 // - A damaged file is read up to its first broken line; that is reported once per process on
 //   stderr, and a later write keeps a copy of the damaged file as "settings.damaged".
 // - Errors are Win32 codes (ERROR_SUCCESS is 0); nothing here shows a message box.
