@@ -93,8 +93,15 @@ Loaded LoadFile(const std::string& path) {
     return loaded;
   }
   loaded.exists = true;
-  // One byte more than a settings file may hold, so the parser sees an oversized file.
-  std::vector<char> bytes(SettingsDocument::kMaxFileBytes + 1);
+  // One byte more than a settings file may hold, so the parser sees an oversized file; a
+  // file that grows while it is read is cut there too.
+  struct stat info {};
+  std::size_t capacity = SettingsDocument::kMaxFileBytes + 1;
+  if (fstat(fd, &info) == 0 && info.st_size >= 0 &&
+      static_cast<std::size_t>(info.st_size) < capacity) {
+    capacity = static_cast<std::size_t>(info.st_size) + 1;
+  }
+  std::vector<char> bytes(capacity);
   std::size_t size = 0;
   while (size < bytes.size()) {
     const ssize_t got = read(fd, bytes.data() + size, bytes.size() - size);
