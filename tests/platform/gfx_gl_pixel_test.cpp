@@ -624,4 +624,41 @@ TEST_F(GlPixelTest, geometry_past_the_far_plane_stays_when_depth_is_off) {
     EXPECT_EQ(Frame("beyond_far").At(32, 32) & 0xFFFFFF, 0x00FF00u);
 }
 
+TEST_F(GlPixelTest, state_cache_calls_gl_only_on_change) {
+    IDirect3DTexture8* t = Texture(1, 1, {0xFFFFFFFF});
+    const ScreenVertex v[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {8, 0, 0.5f, 1, 0xFFFFFFFF, 1, 0},
+                               {0, 8, 0.5f, 1, 0xFFFFFFFF, 0, 1}, {8, 8, 0.5f, 1, 0xFFFFFFFF, 1, 1}};
+    IDirect3DVertexBuffer8* vb = nullptr;
+    ASSERT_EQ(d->CreateVertexBuffer(sizeof v, 0, 324, D3DPOOL_MANAGED, &vb), D3D_OK);
+    BYTE* p = nullptr;
+    vb->Lock(0, 0, &p, 0);
+    std::memcpy(p, v, sizeof v);
+    vb->Unlock();
+    auto Quad = [&](float, float, float, float, D3DCOLOR) {
+        ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    };
+    Begin();
+    d->SetTexture(0, t);
+    d->SetVertexShader(324);
+    d->SetStreamSource(0, vb, sizeof(ScreenVertex));
+    Quad(0, 0, 8, 8, 0xFFFFFFFF);
+    const GfxStats first = GetGfxStats(d);
+    Quad(0, 0, 8, 8, 0xFFFFFFFF);  // same states again
+    const GfxStats second = GetGfxStats(d);
+    EXPECT_EQ(second.draws, first.draws + 1);
+    EXPECT_EQ(second.glStateCalls, first.glStateCalls) << "an unchanged draw re-sets no GL state";
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);  // changed and changed back
+    Quad(0, 0, 8, 8, 0xFFFFFFFF);
+    EXPECT_EQ(GetGfxStats(d).glStateCalls, second.glStateCalls) << "values equal to GL's are not re-sent";
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    Quad(0, 0, 8, 8, 0xFFFFFFFF);
+    EXPECT_GT(GetGfxStats(d).glStateCalls, second.glStateCalls);
+    End();
+    d->SetTexture(0, nullptr);
+    d->SetStreamSource(0, nullptr, 0);
+    vb->Release();
+    t->Release();
+}
+
 }  // namespace

@@ -27,6 +27,10 @@ HRESULT ReadBackBuffer(IDirect3DDevice8* device, GfxImage* out);
 // Level 0 of a render-target texture, through one of its surfaces.
 HRESULT ReadRenderTarget(IDirect3DDevice8* device, IDirect3DSurface8* surface, GfxImage* out);
 
+// What an X11 window shows now, read from the X server (24-bit TrueColor visuals); for tests
+// of presenting into a window. D3DERR_NOTAVAILABLE without a display or an unmapped window.
+HRESULT CaptureWindow(HWND window, GfxImage* out);
+
 // Writes an 8-bit RGBA PNG (alpha kept). False with *error set when the file cannot be written.
 bool WritePng(const GfxImage& image, const std::string& path, std::string* error);
 

@@ -485,6 +485,12 @@ private:
     UINT targetW_ = 0, targetH_ = 0;
     bool colorMaterialValid_ = false;
     GLenum colorMaterialMode_ = 0;
+    DWORD fogKey_[5] = {};
+    bool fogValid_ = false;
+    DWORD factor_ = 0;
+    bool factorValid_ = false;
+    DWORD rhwKey_[4] = {};
+    bool rhwValid_ = false;
     GfxStats stats_;
 };
 
@@ -592,6 +598,7 @@ HRESULT GlBackend::Reset(const D3DPRESENT_PARAMETERS& params) {
     samplerKeysValid_[0] = samplerKeysValid_[1] = false;
     arraysValid_ = false;
     colorMaterialValid_ = false;
+    fogValid_ = factorValid_ = rhwValid_ = false;
     lastMode_ = 0xFFFFFFFFu;
     return D3D_OK;
 }
@@ -826,7 +833,9 @@ void GlBackend::ApplyRenderStates(const DeviceState& s) {
                                                                  : rs[D3DRS_FOGVERTEXMODE];
     const bool fog = rs[D3DRS_FOGENABLE] != 0 && fogMode != D3DFOG_NONE;
     cache_.Enable(GlStateCache::kFog, fog);
-    if (fog) {
+    const DWORD fogKey[5] = {fogMode, rs[D3DRS_FOGSTART], rs[D3DRS_FOGEND], rs[D3DRS_FOGDENSITY],
+                             rs[D3DRS_FOGCOLOR]};
+    if (fog && (!fogValid_ || std::memcmp(fogKey, fogKey_, sizeof fogKey) != 0)) {
         glFogi(GL_FOG_MODE, fogMode == D3DFOG_EXP ? GL_EXP : fogMode == D3DFOG_EXP2 ? GL_EXP2 : GL_LINEAR);
         glFogf(GL_FOG_START, BitsFloat(rs[D3DRS_FOGSTART]));
         glFogf(GL_FOG_END, BitsFloat(rs[D3DRS_FOGEND]));
@@ -834,13 +843,20 @@ void GlBackend::ApplyRenderStates(const DeviceState& s) {
         float c[4];
         ColorValue(rs[D3DRS_FOGCOLOR], c);
         glFogfv(GL_FOG_COLOR, c);
+        std::memcpy(fogKey_, fogKey, sizeof fogKey);
+        fogValid_ = true;
         cache_.calls += 5;
     }
-    float factor[4];
-    ColorValue(rs[D3DRS_TEXTUREFACTOR], factor);
-    for (int unit = 0; unit < 2; ++unit) {
-        cache_.ActiveTexture(unit);
-        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
+    if (!factorValid_ || rs[D3DRS_TEXTUREFACTOR] != factor_) {
+        float factor[4];
+        ColorValue(rs[D3DRS_TEXTUREFACTOR], factor);
+        for (int unit = 0; unit < 2; ++unit) {
+            cache_.ActiveTexture(unit);
+            glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
+        }
+        factor_ = rs[D3DRS_TEXTUREFACTOR];
+        factorValid_ = true;
+        cache_.calls += 2;
     }
     cache_.Enable(GlStateCache::kNormalize, rs[D3DRS_NORMALIZENORMALS] != 0);
 }
@@ -939,6 +955,10 @@ void GlBackend::ApplyFixedFunction(DeviceState& s, DWORD fvf) {
 void GlBackend::SetRhwMapping(const DeviceState& s, UINT, UINT) {
     // Render-target pixels (x, y) -> clip space of the viewport; input is (x w, y w, z w, w).
     const D3DVIEWPORT8& v = s.viewport;
+    const DWORD key[4] = {v.X, v.Y, v.Width, v.Height};
+    if (rhwValid_ && std::memcmp(key, rhwKey_, sizeof key) == 0) return;
+    std::memcpy(rhwKey_, key, sizeof key);
+    rhwValid_ = true;
     const float vw = static_cast<float>(std::max(1u, v.Width));
     const float vh = static_cast<float>(std::max(1u, v.Height));
     const float d = kRhwPixelShift;

@@ -1,0 +1,77 @@
+// Presenting into an X11 window: the back buffer appears scaled to the window, the right way
+// up, through the gamma ramp. Needs an X display; gfx_window.test.sh runs it under Xvfb
+// (LIBGL_ALWAYS_SOFTWARE=1).
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "gfx_test_util.h"
+#include "platform/gfx/gfx_readback.h"
+#include "platform/window/messages.h"
+#include "platform/window/window.h"
+
+namespace {
+
+void Pump() {
+    MSG msg{};
+    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+int Channel(D3DCOLOR c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+
+TEST(GfxWindow, present_fills_the_window_scaled_upright_and_through_gamma) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "needs an X display (gfx_window.test.sh runs this under Xvfb)";
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "GfxWindowTest";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND window = CreateWindowExA(0, "GfxWindowTest", "gfx window test", WS_POPUP | WS_VISIBLE, 0, 0, 160,
+                                  120, 0, 0, 0, nullptr);
+    ASSERT_NE(window, 0u);
+
+    DeviceHolder h;
+    h.d3d = CreateDirect3D({.backend = GfxBackend::OpenGl});
+    ASSERT_NE(h.d3d, nullptr);
+    D3DPRESENT_PARAMETERS p = TestPresentParameters(64, 48);
+    ASSERT_EQ(h.d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &h.device),
+              D3D_OK);
+    IDirect3DDevice8* d = h.device;
+    D3DGAMMARAMP ramp{};
+    for (int i = 0; i < 256; ++i) {
+        ramp.red[i] = ramp.green[i] = static_cast<WORD>(i * 257);
+        ramp.blue[i] = static_cast<WORD>((255 - i) * 257);  // blue inverted
+    }
+    d->SetGammaRamp(D3DSGR_CALIBRATE, &ramp);
+
+    // Top half red, bottom half green (blue 0 becomes 255 through the ramp).
+    const D3DRECT top{0, 0, 64, 24}, bottom{0, 24, 64, 48};
+    GfxImage shown;
+    bool ok = false;
+    for (int attempt = 0; attempt < 40 && !ok; ++attempt) {
+        Pump();
+        d->Clear(1, &top, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+        d->Clear(1, &bottom, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
+        ASSERT_EQ(d->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ok = CaptureWindow(window, &shown) == D3D_OK && shown.width == 160 &&
+             Channel(shown.At(80, 20), 16) > 200;
+    }
+    ASSERT_TRUE(ok) << "the window never showed the frame";
+    std::string error;
+    EXPECT_TRUE(WritePng(shown, std::string(MARWICK_TEST_OUTPUT_DIR) + "/gfx_window.png", &error)) << error;
+    // Scaled 64x48 -> 160x120: the top 60 rows red (+ blue 255 from the ramp), the rest green.
+    EXPECT_EQ(shown.At(10, 10) & 0xFFFFFF, 0xFF00FFu);
+    EXPECT_EQ(shown.At(150, 50) & 0xFFFFFF, 0xFF00FFu);
+    EXPECT_EQ(shown.At(10, 110) & 0xFFFFFF, 0x00FFFFu);
+    EXPECT_EQ(shown.At(150, 70) & 0xFFFFFF, 0x00FFFFu);
+
+    h.Reset();
+    DestroyWindow(window);
+    UnregisterClassA("GfxWindowTest", 0);
+}
+
+}  // namespace
