@@ -44,9 +44,11 @@ bool SizesPlausible(const ArchiveFileHeader& h, std::uint32_t available) {
 
 // Copies or decodes one entry into out; out is null for entries of a solid archive ahead of
 // the wanted one. Returns false for failures that end the whole extraction.
+// crc receives the CRC-32 of the bytes produced, computed as they are written.
 bool ProcessEntry(ReaderContext& ctx, const ArchiveFileHeader& h, std::uint8_t* out,
-                  std::uint32_t& produced) {
+                  std::uint32_t& produced, std::uint32_t& crc) {
   produced = 0;
+  crc = 0;
   if (h.unpackVersion < kMinUnpackVersion || h.unpackVersion > kMaxUnpackVersion) return false;
   if (h.IsDirectory()) return true;  // no contents, and the solid window stays as it is
 
@@ -69,13 +71,26 @@ bool ProcessEntry(ReaderContext& ctx, const ArchiveFileHeader& h, std::uint8_t* 
   if (h.method == kMethodStored) {
     if (out == nullptr) return true;  // stored entries take no part in a solid window
     std::uint32_t n = available < h.unpackedSize ? available : h.unpackedSize;
-    std::memcpy(out, data, n);
+    // One pass in cache-sized pieces: each piece is checked while it is still in cache.
+    constexpr std::uint32_t kPiece = 64 * 1024;
+    std::uint32_t state = kCrc32Initial;
+    for (std::uint32_t done = 0; done < n;) {
+      std::uint32_t piece = n - done < kPiece ? n - done : kPiece;
+      std::memcpy(out + done, data + done, piece);
+      state = Crc32Update(state, out + done, piece);
+      done += piece;
+    }
     produced = n;
+    crc = state ^ kCrc32Initial;
     return true;
   }
   if (!ctx.unpacker) ctx.unpacker = std::make_unique<Rar20Unpacker>();
   bool solid = ctx.cursor.Solid() && (h.flags & kFileSolid) != 0;
-  return ctx.unpacker->UnpackEntry(data, available, out, h.unpackedSize, solid, produced);
+  if (!ctx.unpacker->UnpackEntry(data, available, out, h.unpackedSize, solid, produced)) {
+    return false;
+  }
+  crc = ctx.unpacker->OutputCrc();
+  return true;
 }
 
 }  // namespace
@@ -127,12 +142,13 @@ int ExtractFile(unsigned char** outData, DWORD* outSize, const char* name, Resou
       if (!block) return 0;
     }
     std::uint32_t produced = 0;
-    if (!ProcessEntry(ctx, h, block.get(), produced)) return 0;
+    std::uint32_t crc = 0;
+    if (!ProcessEntry(ctx, h, block.get(), produced, crc)) return 0;
     ctx.cursor.SkipData(h);
     if (!wanted) continue;
 
     if (produced != expected) return 0;  // truncated or damaged: never a partial block
-    if (Crc32(block.get(), produced) != h.crc) return 0;
+    if (crc != h.crc) return 0;  // CRC-32 of exactly the block's bytes
     *outData = block.release();
     *outSize = produced;
     return 1;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "media/crc32.h"
+
 using namespace rar20;
 
 Rar20Unpacker::~Rar20Unpacker() { std::free(window_); }
@@ -39,6 +41,7 @@ bool Rar20Unpacker::UnpackEntry(const std::uint8_t* packed, std::size_t packedSi
   out_ = out;
   outCapacity_ = out ? unpackedSize : 0;
   outPos_ = 0;
+  outCrc_ = kCrc32Initial;
   in_ = BitReader(packed, packedSize);
 
   if (!solid || !hasHistory_) ResetState();
@@ -105,29 +108,39 @@ bool Rar20Unpacker::ReadCodeTables() {
   return true;
 }
 
-void Rar20Unpacker::RecordMatch(std::uint32_t length, std::uint32_t distance) {
-  recentDistances_[recentIndex_ & 3] = distance;
-  recentIndex_++;
-  repeatDistance_ = distance;
-  repeatLength_ = length;
-  remaining_ -= length;
+namespace {
+
+// Copies a match inside the window; the caller checked that neither range wraps.
+inline void CopyLinear(std::uint8_t* d, const std::uint8_t* s, std::uint32_t length,
+                       std::uint32_t distance) {
+  if (distance >= 8) {
+    // Every 8-byte chunk reads only bytes already in place; the last chunk may overlap the
+    // one before and rewrites the same values.
+    if (length >= 8) {
+      std::uint32_t i = 0;
+      for (; i + 8 <= length; i += 8) std::memcpy(d + i, s + i, 8);
+      if (i < length) std::memcpy(d + length - 8, s + length - 8, 8);
+    } else if (length >= 4) {
+      std::memcpy(d, s, 4);
+      std::memcpy(d + length - 4, s + length - 4, 4);
+    } else {
+      for (std::uint32_t i = 0; i < length; ++i) d[i] = s[i];
+    }
+  } else if (distance == 1) {
+    std::memset(d, s[0], length);
+  } else {
+    for (std::uint32_t i = 0; i < length; ++i) d[i] = s[i];
+  }
 }
+
+}  // namespace
 
 void Rar20Unpacker::CopyMatch(std::uint32_t length, std::uint32_t distance) {
   std::uint32_t dst = writePos_;
   std::uint32_t src = (dst - distance) & kWindowMask;
   std::uint8_t* w = window_;
-  if (dst + length <= kWindowSize && src + length <= kWindowSize) {
-    std::uint8_t* d = w + dst;
-    const std::uint8_t* s = w + src;
-    if (distance >= 8) {
-      // Chunks never reach bytes this copy has yet to write.
-      std::uint32_t i = 0;
-      for (; i + 8 <= length; i += 8) std::memcpy(d + i, s + i, 8);
-      for (; i < length; ++i) d[i] = s[i];
-    } else {
-      for (std::uint32_t i = 0; i < length; ++i) d[i] = s[i];
-    }
+  if (dst + length <= kWindowSize && src + length <= kWindowSize && distance != 0) {
+    CopyLinear(w + dst, w + src, length, distance);
     writePos_ = (dst + length) & kWindowMask;
     return;
   }
@@ -154,64 +167,106 @@ void Rar20Unpacker::Flush() {
     if (start + first > kWindowSize) first = kWindowSize - start;
     std::memcpy(out_ + outPos_, window_ + start, first);
     std::memcpy(out_ + outPos_ + first, window_, total - first);
+    outCrc_ = Crc32Update(outCrc_, out_ + outPos_, total);  // while the bytes are in cache
     outPos_ += total;
   }
   flushedPos_ = writePos_;
 }
 
 void Rar20Unpacker::DecodeLoop() {
-  while (remaining_ >= 0) {
-    in_.Refill();
-    if (in_.Overrun()) break;  // the stream ran out: damaged or truncated entry
-    std::uint32_t pending = (flushedPos_ - writePos_) & kWindowMask;
-    if (pending < 270 && pending != 0) Flush();
+  // The hot state lives in locals so that window stores cannot alias it; it is written back
+  // around every call that uses the members.
+  BitReader in = in_;
+  std::uint8_t* const window = window_;
+  std::uint32_t writePos = writePos_;
+  std::int64_t remaining = remaining_;
+  auto save = [&] {
+    in_ = in;
+    writePos_ = writePos;
+    remaining_ = remaining;
+  };
+  auto load = [&] {
+    in = in_;
+    writePos = writePos_;
+    remaining = remaining_;
+  };
+
+  while (remaining >= 0) {
+    in.Refill();
+    if (in.Overrun()) break;  // the stream ran out: damaged or truncated entry
+    std::uint32_t pending = (flushedPos_ - writePos) & kWindowMask;
+    if (pending < 270 && pending != 0) {
+      save();
+      Flush();
+      load();
+    }
 
     if (audioMode_) {
-      int s = audioCode_[channel_].Decode(in_);
+      int s = audioCode_[channel_].Decode(in);
       if (s == kAudioNewTable) {
-        if (!ReadCodeTables()) break;
+        save();
+        bool ok = ReadCodeTables();
+        load();
+        if (!ok) break;
         continue;
       }
-      window_[writePos_] = audio_.PredictAudioByte(channel_, static_cast<std::uint8_t>(s));
-      writePos_ = (writePos_ + 1) & kWindowMask;
+      window[writePos] = audio_.PredictAudioByte(channel_, static_cast<std::uint8_t>(s));
+      writePos = (writePos + 1) & kWindowMask;
       if (++channel_ == channels_) channel_ = 0;
-      --remaining_;
+      --remaining;
       continue;
     }
 
-    int s = mainCode_.Decode(in_);
+    int s = mainCode_.Decode(in);
     if (s < 256) {
-      window_[writePos_] = static_cast<std::uint8_t>(s);
-      writePos_ = (writePos_ + 1) & kWindowMask;
-      --remaining_;
+      window[writePos] = static_cast<std::uint8_t>(s);
+      writePos = (writePos + 1) & kWindowMask;
+      --remaining;
       continue;
     }
     std::uint32_t length;
     std::uint32_t distance;
     if (s >= kSymbolLengthFirst) {
       int j = s - kSymbolLengthFirst;
-      length = kLengthBase[j] + 3u + in_.ReadBits(kLengthExtraBits[j]);
-      int d = distanceCode_.Decode(in_);
-      distance = kDistanceBase[d] + 1u + in_.ReadBits(kDistanceExtraBits[d]);
+      length = kLengthBase[j] + 3u + in.ReadBits(kLengthExtraBits[j]);
+      int d = distanceCode_.Decode(in);
+      distance = kDistanceBase[d] + 1u + in.ReadBits(kDistanceExtraBits[d]);
       length += MatchLengthBonus(distance);
     } else if (s == kSymbolNewTable) {
-      if (!ReadCodeTables()) break;
+      save();
+      bool ok = ReadCodeTables();
+      load();
+      if (!ok) break;
       continue;
     } else if (s == kSymbolRepeatLast) {
       length = repeatLength_;
       distance = repeatDistance_;
     } else if (s < kSymbolShortFirst) {
       distance = recentDistances_[(recentIndex_ - static_cast<std::uint32_t>(s)) & 3];
-      int j = repeatLengthCode_.Decode(in_);
-      length = kLengthBase[j] + 2u + in_.ReadBits(kLengthExtraBits[j]) + RecentLengthBonus(distance);
+      int j = repeatLengthCode_.Decode(in);
+      length = kLengthBase[j] + 2u + in.ReadBits(kLengthExtraBits[j]) + RecentLengthBonus(distance);
     } else {
       int j = s - kSymbolShortFirst;
-      distance = kShortDistanceBase[j] + 1u + in_.ReadBits(kShortDistanceExtraBits[j]);
+      distance = kShortDistanceBase[j] + 1u + in.ReadBits(kShortDistanceExtraBits[j]);
       length = 2;
     }
-    RecordMatch(length, distance);
-    CopyMatch(length, distance);
+    recentDistances_[recentIndex_ & 3] = distance;
+    recentIndex_++;
+    repeatDistance_ = distance;
+    repeatLength_ = length;
+    remaining -= length;
+
+    std::uint32_t src = (writePos - distance) & kWindowMask;
+    if (writePos + length <= kWindowSize && src + length <= kWindowSize && distance != 0) {
+      CopyLinear(window + writePos, window + src, length, distance);
+      writePos = (writePos + length) & kWindowMask;
+    } else {
+      writePos_ = writePos;
+      CopyMatch(length, distance);
+      writePos = writePos_;
+    }
   }
+  save();
 }
 
 void Rar20Unpacker::ReadTrailingTables() {

@@ -34,6 +34,9 @@ class Rar20Unpacker {
   bool UnpackEntry(const std::uint8_t* packed, std::size_t packedSize, std::uint8_t* out,
                    std::uint32_t unpackedSize, bool solid, std::uint32_t& produced);
 
+  // CRC-32 of the bytes written to out by the last UnpackEntry.
+  std::uint32_t OutputCrc() const { return outCrc_ ^ 0xFFFFFFFFu; }
+
   // Whether at least one entry was decoded (a solid continuation needs one before it).
   bool HasHistory() const { return hasHistory_; }
 
@@ -43,7 +46,6 @@ class Rar20Unpacker {
   void DecodeLoop();
   void ReadTrailingTables();
   void CopyMatch(std::uint32_t length, std::uint32_t distance);
-  void RecordMatch(std::uint32_t length, std::uint32_t distance);
   void Flush();
 
   std::uint8_t* window_ = nullptr;  // rar20::kWindowSize bytes
@@ -58,6 +60,7 @@ class Rar20Unpacker {
   std::uint8_t* out_ = nullptr;
   std::uint32_t outCapacity_ = 0;
   std::uint32_t outPos_ = 0;
+  std::uint32_t outCrc_ = 0xFFFFFFFFu;  // running state over the bytes handed on
 
   std::uint32_t recentDistances_[4] = {};
   std::uint32_t recentIndex_ = 0;
