@@ -191,12 +191,14 @@ TEST_F(TextureFixture, failures_are_told_apart) {
     const Bytes big = Tga32(512, 512, std::vector<std::uint32_t>(512 * 512, 0xFF336699));
     EXPECT_EQ(Load(big, 0, 0, 0, D3DFMT_UNKNOWN, D3DX_DEFAULT), D3DERR_OUTOFVIDEOMEMORY);
     EXPECT_EQ(Load(big, 256, 256, 0, D3DFMT_A1R5G5B5, D3DX_DEFAULT), D3D_OK);
-    // Bad arguments.
+    // Bad arguments; the output is cleared.
+    IDirect3DTexture8* other = texture;
     EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(nullptr, good.data(), 18, 0, 0, 0, 0, D3DFMT_UNKNOWN,
                                                   D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
-                                                  &texture),
+                                                  &other),
               D3DERR_INVALIDCALL);
-    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(holder.device, good.data(), 0, &texture), D3DERR_INVALIDCALL);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(holder.device, good.data(), 0, &other), D3DERR_INVALIDCALL);
 }
 
 TEST_F(TextureFixture, create_texture_fills_in_defaults) {
