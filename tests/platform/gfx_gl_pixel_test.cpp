@@ -256,17 +256,19 @@ TEST_F(GlPixelTest, wrap_repeats_and_mirror_reflects) {
 TEST_F(GlPixelTest, depth_orders_zero_near_one_far_whatever_the_draw_order) {
     d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
     d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    Begin();
-    Quad(0, 0, 16, 16, 0xFFFF0000, 0.2f);  // near first
-    Quad(0, 0, 16, 16, 0xFF0000FF, 0.8f);
-    Quad(16, 0, 32, 16, 0xFF0000FF, 0.8f);  // far first
-    Quad(16, 0, 32, 16, 0xFFFF0000, 0.2f);
-    Quad(32, 0, 48, 16, 0xFF00FF00, 1.0f);  // depth 1.0 passes LESSEQUAL on a cleared buffer
-    End();
-    GfxImage img = Frame("depth");
-    EXPECT_EQ(img.At(8, 8) & 0xFFFFFF, 0xFF0000u);
-    EXPECT_EQ(img.At(24, 8) & 0xFFFFFF, 0xFF0000u);
-    EXPECT_EQ(img.At(40, 8) & 0xFFFFFF, 0x00FF00u);
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame follows a Present
+        Begin();
+        Quad(0, 0, 16, 16, 0xFFFF0000, 0.2f);  // near first
+        Quad(0, 0, 16, 16, 0xFF0000FF, 0.8f);
+        Quad(16, 0, 32, 16, 0xFF0000FF, 0.8f);  // far first
+        Quad(16, 0, 32, 16, 0xFFFF0000, 0.2f);
+        Quad(32, 0, 48, 16, 0xFF00FF00, 1.0f);  // depth 1.0 passes LESSEQUAL on a cleared buffer
+        End();
+        GfxImage img = Frame("depth");
+        EXPECT_EQ(img.At(8, 8) & 0xFFFFFF, 0xFF0000u) << "frame " << frame;
+        EXPECT_EQ(img.At(24, 8) & 0xFFFFFF, 0xFF0000u) << "frame " << frame;
+        EXPECT_EQ(img.At(40, 8) & 0xFFFFFF, 0x00FF00u) << "frame " << frame;
+    }
 }
 
 TEST_F(GlPixelTest, ccw_culling_drops_counter_clockwise_triangles_on_screen) {

@@ -225,6 +225,35 @@ TEST(GfxRecording, simulated_loss_hook_walks_the_reset_path) {
     EXPECT_EQ(h.device->TestCooperativeLevel(), D3D_OK);
 }
 
+TEST(GfxRecording, reset_succeeds_with_the_render_target_texture_alive) {
+    // The scene keeps its default-pool render target and depth surface across a loss; the
+    // reset must not fail because of them (the caller does not check Reset's result).
+    RecordingControl rec;
+    DeviceHolder h;
+    ASSERT_EQ(MakeRecordingDevice(rec, h), D3D_OK);
+    IDirect3DTexture8* rt = nullptr;
+    IDirect3DSurface8* depth = nullptr;
+    ASSERT_EQ(h.device->CreateTexture(32, 32, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &rt),
+              D3D_OK);
+    ASSERT_EQ(h.device->CreateDepthStencilSurface(32, 32, D3DFMT_D16, D3DMULTISAMPLE_NONE, &depth), D3D_OK);
+    rec.cooperativeLevel = D3DERR_DEVICENOTRESET;
+    D3DPRESENT_PARAMETERS p = TestPresentParameters(64, 48);
+    ASSERT_EQ(h.device->Reset(&p), D3D_OK);
+    IDirect3DSurface8* level0 = nullptr;
+    ASSERT_EQ(rt->GetSurfaceLevel(0, &level0), D3D_OK);
+    EXPECT_EQ(h.device->SetRenderTarget(level0, depth), D3D_OK);
+    IDirect3DSurface8* back = nullptr;
+    h.device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back);
+    IDirect3DSurface8* autoDepth = nullptr;
+    h.device->CreateDepthStencilSurface(64, 48, D3DFMT_D16, D3DMULTISAMPLE_NONE, &autoDepth);
+    EXPECT_EQ(h.device->SetRenderTarget(back, autoDepth), D3D_OK);
+    autoDepth->Release();
+    back->Release();
+    level0->Release();
+    depth->Release();
+    rt->Release();
+}
+
 TEST(GfxRecording, device_outlives_its_release_while_resources_live) {
     RecordingControl rec;
     DeviceHolder h;

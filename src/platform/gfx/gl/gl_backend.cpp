@@ -491,6 +491,7 @@ private:
     bool factorValid_ = false;
     DWORD rhwKey_[4] = {};
     bool rhwValid_ = false;
+    bool renderStatesStale_ = false;
     GfxStats stats_;
 };
 
@@ -1199,7 +1200,8 @@ void GlBackend::Draw(DeviceState& s, GfxSurface* colorTarget, GfxSurface* depth,
     UINT tw = 0, th = 0;
     BindTarget(colorTarget, depth, &tw, &th);
     ApplyViewport(s, tw, th);
-    if (s.dirty & kDirtyRenderStates) ApplyRenderStates(s);
+    if ((s.dirty & kDirtyRenderStates) || renderStatesStale_) ApplyRenderStates(s);
+    renderStatesStale_ = false;
 
     const DWORD mode = s.vertexShader;
     const GfxShader* shader = nullptr;
@@ -1364,8 +1366,8 @@ HRESULT GlBackend::Present(const D3DGAMMARAMP& ramp) {
     }
     presentedOnce_ = true;
     stats_.presents++;
-    // The copy used its own pipeline; the scene's state is applied afresh on the next draw.
-    stageKeysValid_[0] = stageKeysValid_[1] = false;
+    // The copy switched depth, blending and culling off: the next draw sets them again.
+    renderStatesStale_ = true;
     return D3D_OK;
 }
 
