@@ -3,7 +3,8 @@
 // includes its clear and present, and waits for the software rasteriser). A second case runs the same
 // frame on the recording device, which isolates the shared layer's own cost.
 //
-//   build/bin/bench_gfx_draw_calls
+//   build/bin/bench_gfx_draw_calls     (LP_NUM_THREADS=0 keeps Mesa's rasteriser in the
+//                                        calling thread, so CPU time is the whole cost)
 //   counters: per_draw = seconds per draw call, gl_calls_per_draw = GL state calls that the
 //   state cache let through.
 #include <benchmark/benchmark.h>
@@ -89,7 +90,7 @@ struct Scene {
 
     // One frame: 500 indexed draws, each with a texture, a world matrix, and every tenth with
     // a blend / alpha-test / address change, as the scene's passes do.
-    void Frame() {
+    void Frame(UINT trianglesPerDraw) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
         device->BeginScene();
         device->SetVertexShader(338);
@@ -114,7 +115,7 @@ struct Scene {
                 device->SetRenderState(D3DRS_DESTBLEND, on ? D3DBLEND_INVSRCALPHA : D3DBLEND_ZERO);
                 device->SetTextureStageState(0, D3DTSS_ADDRESSU, on ? D3DTADDRESS_MIRROR : D3DTADDRESS_WRAP);
             }
-            device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 17 * 17, 0, 16 * 16 * 2);
+            device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 17 * 17, 0, trianglesPerDraw);
         }
         device->EndScene();
         device->Present(nullptr, nullptr, 0, nullptr);
@@ -137,10 +138,11 @@ void RunFrames(benchmark::State& state, GfxBackend backend) {
         state.SkipWithError("no device");
         return;
     }
-    scene.Frame();  // warm up: first uploads and state
+    const auto triangles = static_cast<UINT>(state.range(0));
+    scene.Frame(triangles);  // warm up: first uploads and state
     const GfxStats before = GetGfxStats(scene.device);
     for (auto _ : state) {
-        scene.Frame();
+        scene.Frame(triangles);
         scene.rec.calls.clear();
     }
     const GfxStats after = GetGfxStats(scene.device);
@@ -154,8 +156,9 @@ void RunFrames(benchmark::State& state, GfxBackend backend) {
 void BM_Frame500Draws_Gl(benchmark::State& state) { RunFrames(state, GfxBackend::OpenGl); }
 void BM_Frame500Draws_Recording(benchmark::State& state) { RunFrames(state, GfxBackend::Recording); }
 
-BENCHMARK(BM_Frame500Draws_Gl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_Frame500Draws_Recording)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument: triangles per draw. 2 measures the cost of a call; 512 adds real geometry.
+BENCHMARK(BM_Frame500Draws_Gl)->Arg(2)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Frame500Draws_Recording)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -337,6 +337,45 @@ TEST_F(GlPixelTest, directional_light_with_ambient_matches_the_lighting_formula)
     EXPECT_TRUE(Near(img.At(32, 32), want[0], want[1], want[2], 2));
 }
 
+TEST_F(GlPixelTest, specular_adds_after_texturing_and_normalize_undoes_a_scaled_world) {
+    D3DMATRIX proj = Perspective(1.0f, 1.0f, 0.5f, 100.0f);
+    d->SetTransform(D3DTS_PROJECTION, &proj);
+    d->SetRenderState(D3DRS_LIGHTING, TRUE);
+    d->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
+    d->SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
+    D3DMATERIAL8 m{};
+    m.Diffuse = {1, 1, 1, 1};
+    m.Specular = {0.5f, 0.25f, 0.0f, 1};
+    m.Power = 10.0f;
+    d->SetMaterial(&m);
+    D3DLIGHT8 l{};
+    l.Type = D3DLIGHT_DIRECTIONAL;
+    l.Diffuse = {0.5f, 0.5f, 0.5f, 0};
+    l.Specular = {1, 1, 1, 0};
+    l.Direction = {0, 0, 1};  // head-on: N.L = 1 and N.H = 1
+    d->SetLight(0, &l);
+    d->LightEnable(0, TRUE);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    // A world scaled by 3 (the quad drawn at a third of the size): normals are renormalised.
+    D3DMATRIX world{};
+    world._11 = world._22 = world._33 = 3.0f;
+    world._44 = 1.0f;
+    d->SetTransform(D3DTS_WORLD, &world);
+    Begin();
+    FacingQuad(d, 5.0f / 3.0f, 0xFF404040, 1.0f / 3.0f);
+    End();
+    GfxImage img = Frame("specular");
+    // Per vertex, with the local viewer: at a corner (1, 1, 5) the halfway vector between the
+    // eye direction and the light's is 8 degrees off the normal; the centre interpolates corners.
+    const float px = 1, py = 1, pz = 5, len = std::sqrt(px * px + py * py + pz * pz);
+    const float hx = -px / len, hy = -py / len, hz = -pz / len - 1.0f;
+    const float nDotH = -hz / std::sqrt(hx * hx + hy * hy + hz * hz);
+    const float spec = std::pow(nDotH, 10.0f);
+    const float diffuse = 0x40 / 255.f * 0.5f;
+    EXPECT_TRUE(Near(img.At(32, 32), To8(diffuse + 0.5f * spec), To8(diffuse + 0.25f * spec), To8(diffuse), 2));
+}
+
 TEST_F(GlPixelTest, linear_table_fog_at_start_middle_and_end) {
     D3DMATRIX proj = Perspective(1.2f, 1.0f, 1.0f, 100.0f);
     d->SetTransform(D3DTS_PROJECTION, &proj);
