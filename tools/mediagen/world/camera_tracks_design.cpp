@@ -102,10 +102,10 @@ formats::EvdFile BuildCameraTracks() {
   // 5: the approach: from the front of the garden towards the clock, watching the dial.
   evd.tracks.push_back(MakeTrack({{{0, 40, 196}, dialCentre}, {{10, 62, 150}, dialCentre}, {{0, 88, 95}, dialCentre}}, false, 30));
   // 6: along the date banner, looking at the letters ahead.
-  evd.tracks.push_back(MakeTrack({{Over(-175, 182, 26), Vec3f{-110, -2, 150}},
-                                  {Over(-60, 186, 26), Vec3f{10, -2, 150}},
-                                  {Over(60, 186, 26), Vec3f{120, -2, 150}},
-                                  {Over(175, 182, 26), Vec3f{180, -2, 150}}},
+  evd.tracks.push_back(MakeTrack({{Over(-175, 182, 40), Vec3f{-110, -2, 150}},
+                                  {Over(-60, 186, 40), Vec3f{10, -2, 150}},
+                                  {Over(60, 186, 40), Vec3f{120, -2, 150}},
+                                  {Over(175, 182, 40), Vec3f{180, -2, 150}}},
                                  false, 32));
   // 7 and 8: half orbits round the dial, left and right, on the outer path.
   std::vector<Anchor> left, right;
