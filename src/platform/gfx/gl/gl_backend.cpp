@@ -399,6 +399,10 @@ struct FboEntry {
 
 class GlBackend final : public GfxBackendImpl {
 public:
+    GlBackend() {
+        const char* dbg = std::getenv("MARWICK_GFX_DEBUG");
+        debug_ = dbg && *dbg && *dbg != '0';
+    }
     ~GlBackend() override;
 
     HRESULT Start(HWND window, const D3DPRESENT_PARAMETERS& params) override;
@@ -492,6 +496,7 @@ private:
     DWORD rhwKey_[4] = {};
     bool rhwValid_ = false;
     bool renderStatesStale_ = false;
+    bool debug_ = false;  // MARWICK_GFX_DEBUG: report GL errors after each draw
     GfxStats stats_;
 };
 
@@ -1280,6 +1285,11 @@ void GlBackend::Draw(DeviceState& s, GfxSurface* colorTarget, GfxSurface* depth,
     lastMode_ = mode;
     s.dirty = 0;
     stats_.draws++;
+    if (debug_) {
+        for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+            std::fprintf(stderr, "gfx: GL error 0x%04x after draw %llu\n", e,
+                         static_cast<unsigned long long>(stats_.draws));
+    }
 }
 
 void GlBackend::Clear(DeviceState& s, GfxSurface* colorTarget, GfxSurface* depth, DWORD count,
