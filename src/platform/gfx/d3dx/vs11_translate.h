@@ -19,7 +19,10 @@
 //   oD0, oD1  -> result.color.primary, result.color.secondary
 //   oT0..oT7  -> result.texcoord[0..7]
 //   oFog      -> result.fogcoord (x),  oPts -> result.pointsize (x)
-//   r0..r11   -> TEMP r0..r11;  a0.x -> ADDRESS a0 (loaded round-to-nearest, as vs.1.1 does)
+//   r0..r11   -> TEMP r0..r11;  a0.x -> ADDRESS a0, loaded round-to-nearest as vs.1.1 does.
+//                The program keeps a0.x + 32 in the address register so that every
+//                c[a0.x + n] (n = 0..95) fits ARB's offsets of -64..63 on one PARAM array.
+//                Relative reads outside c0..c95 are undefined in GL (Direct3D returns zeros).
 //
 // Instruction semantics follow vs.1.1: scalar sources (rcp, rsq, exp, expp, log, logp) read
 // the w component of the swizzled source; frc writes the fractional part; m4x4 and friends
