@@ -2,6 +2,7 @@
 // beds and the date banner, the object map's placements and the camera and route tracks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -82,6 +83,44 @@ TEST(Terrain, the_clock_face_is_the_tilted_plane_under_every_numeral_and_the_han
   EXPECT_NEAR(HeightAt(eld, 0, 15), 66.575f, 2e-3f);
   EXPECT_NEAR(HeightAt(eld, 0, 65.13f), 40.6f, 0.1f);
   EXPECT_NEAR(HeightAt(eld, 0, -115), 133.9f, 0.1f);
+}
+
+TEST(Terrain, no_ground_layer_outgrows_the_loaders_fixed_buffers) {
+  // The terrain sorts its triangles into two buffers per layer with room for two triangles
+  // per grid cell; a mixed triangle also goes to the black base (layer 0) and to each other
+  // layer at its corners, once per corner.
+  const checker::Eld& eld = Terrain();
+  auto layer = [&](int c, int r) { return eld.pointLayer[static_cast<std::size_t>(r * 60 + c)]; };
+  int opaque[7] = {}, blend[7] = {};
+  for (int r = 0; r < 59; ++r)
+    for (int c = 0; c < 59; ++c) {
+      const int e = c % 2 == 0 ? 1 : 0;
+      int tris[2][4][2];
+      if ((r + e) % 2 == 0) {
+        const int t[2][4][2] = {{{c, r + 1}, {c, r}, {c + 1, r}, {c, r}}, {{c, r + 1}, {c + 1, r}, {c + 1, r + 1}, {c + 1, r + 1}}};
+        std::copy(&t[0][0][0], &t[0][0][0] + 16, &tris[0][0][0]);
+      } else {
+        const int t[2][4][2] = {{{c, r}, {c + 1, r}, {c + 1, r + 1}, {c, r}}, {{c, r + 1}, {c, r}, {c + 1, r + 1}, {c, r}}};
+        std::copy(&t[0][0][0], &t[0][0][0] + 16, &tris[0][0][0]);
+      }
+      for (const auto& t : tris) {
+        const int key = layer(t[3][0], t[3][1]);
+        const int l[3] = {layer(t[0][0], t[0][1]), layer(t[1][0], t[1][1]), layer(t[2][0], t[2][1])};
+        if (l[0] == key && l[1] == key && l[2] == key) {
+          ++opaque[key];
+        } else {
+          ++blend[key];
+          ++opaque[0];
+          for (int k : l)
+            if (k != key) ++blend[k];
+        }
+      }
+    }
+  for (int k = 0; k < 7; ++k) {
+    EXPECT_LE(opaque[k], 59 * 59 * 2) << k;
+    EXPECT_LE(blend[k], 59 * 59 * 2) << k;
+  }
+  EXPECT_GT(opaque[0], 0);  // layers do blend into each other
 }
 
 // The glyphs, copied from the banner's own table, written into a map the test's way.
