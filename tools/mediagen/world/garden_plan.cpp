@@ -76,17 +76,18 @@ PlotCell PlanCell(int col, int row) {
 
   const float dialR = DialRadius(x, z);
   if (dialR < kDialRimInner - 2) {
-    // The hands sweep a lawn kept short; each numeral lies on a bare pad.
+    // The hands sweep a lawn kept short; each numeral lies on a bare pad. Tufts stand about
+    // 9 tall and up to 6 beyond their cell's point, hence the margins.
     // Under the hands the lawn is mown in twelve stripes of lawn and meadow, one per hour.
-    if (FaceDistance(x, z) < kSecondHandReach + 5) {
+    if (FaceDistance(x, z) < kSecondHandReach + 8) {
       const float hour = std::atan2(x, -(z - kPivotZ)) / (2 * kPi) * 12 + 12.5f;
       return {static_cast<int>(hour) % 2 == 0 ? kLawn : kMeadow, kBareType};
     }
     for (const NumeralSpot& n : kNumeralSpots)
-      if (std::fabs(x - n.x) < 11 && std::fabs(FaceS(z) - FaceS(n.z)) < 16) return {kLawn, kBareType};
+      if (std::fabs(x - n.x) < 13 && std::fabs(FaceS(z) - FaceS(n.z)) < 18) return {kLawn, kBareType};
     // A blue ring round the hands, a green border inside the rim, sectors of red, yellow and
     // orange between the numerals.
-    if (FaceDistance(x, z) < kSecondHandReach + 13) return {kEarth, 4};
+    if (FaceDistance(x, z) < kSecondHandReach + 16) return {kEarth, 4};
     if (dialR > kDialRimInner - 11) return {kEarth, 0};
     const float angle = std::atan2(x, -FaceS(z)) / (2 * kPi) + 0.5f + 1.0f / 24;  // sectors centred on the hours
     const int sector = static_cast<int>(angle * 12) % 12;
