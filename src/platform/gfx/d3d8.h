@@ -13,6 +13,13 @@
 //      DrawIndexedPrimitive; EndScene; Present.
 //   5. Release every resource, then the device, then the object.
 //
+// WHERE THINGS ARE (platform/gfx)
+//   d3d8types.h, d3d8states.h   values and state numbers      gfx_validation.h   the contract
+//   device_core.*, gfx_resources.*, direct3d_object.cpp      the shared layer above backends
+//   gfx_backend.h               what a backend implements     recording/  gl/    the backends
+//   gfx_recording.h             recording control and log     gfx_readback.h     pictures, PNG
+//   gfx_device_loss.h           loss test hooks               d3dx/              D3DX helpers
+//
 // OWNERSHIP
 //   Every interface is reference counted: a Create* or Get* that hands out an interface
 //   pointer has added a reference the caller must Release. SetTexture / SetStreamSource /
@@ -372,7 +379,9 @@ struct Direct3DDesc {
 };
 
 // Chooses the backend for later Direct3DCreate8 calls in this process (not thread-safe;
-// call before creating objects). The default is Direct3DDesc{}.
+// call before creating objects). Without a choice, Direct3DCreate8 takes the OpenGL backend,
+// or the recording one when the environment has MARWICK_GFX_BACKEND=recording (a whole-saver
+// run without pictures, as the CI smoke test does).
 void SelectDirect3DBackend(const Direct3DDesc& desc);
 
 // The object of the selected backend, or null when sdkVersion is not 220 or the backend

@@ -1,5 +1,6 @@
 // The IDirect3D8 object shared by both backends: adapter queries answered from an
 // AdapterProfile, devices made with the backend chosen at creation.
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -15,6 +16,7 @@ bool ProbeGlAdapter(const Direct3DDesc& desc, AdapterProfile* profile);
 namespace {
 
 Direct3DDesc g_selected{};
+bool g_explicitlySelected = false;
 
 AdapterProfile RecordingProfile(const RecordingControl& c) {
     AdapterProfile p;
@@ -183,11 +185,19 @@ private:
 
 }  // namespace
 
-void SelectDirect3DBackend(const Direct3DDesc& desc) { g_selected = desc; }
+void SelectDirect3DBackend(const Direct3DDesc& desc) {
+    g_selected = desc;
+    g_explicitlySelected = true;
+}
 
 IDirect3D8* Direct3DCreate8(UINT sdkVersion) {
     if (sdkVersion != D3D_SDK_VERSION) return nullptr;
-    return CreateDirect3D(g_selected);
+    Direct3DDesc desc = g_selected;
+    if (!g_explicitlySelected) {
+        const char* env = std::getenv("MARWICK_GFX_BACKEND");
+        if (env && std::strcmp(env, "recording") == 0) desc.backend = GfxBackend::Recording;
+    }
+    return CreateDirect3D(desc);
 }
 
 IDirect3D8* CreateDirect3D(const Direct3DDesc& desc) {
