@@ -1,8 +1,13 @@
 #include "device/adapter_list.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "platform/os/message_box.h"
+#include "platform/ui/dialog_controls.h"
+#include "settings/config_dialog_template.h"
+#include "settings/ui_text_table.h"
 #include "shell/run_log.h"
 
 namespace {
@@ -170,4 +175,63 @@ HRESULT AdapterList::ReportStartupError(HRESULT code) {
   Log(log, text);
   MessageBoxA(0, text, "Error!", MB_ICONERROR);
   return code;
+}
+
+void AdapterList::FillDialogLists(DialogControls& dialog) {
+  using config_ids::kAntialiasingList;
+  using config_ids::kModeList;
+  if (count == 0) return;
+  const AdapterRecord& record = Selected();
+  const std::string none = captions ? captions->Find("none") : "None";
+  const std::string samples = captions ? captions->Find("samples") : "samples";
+  char text[64];
+
+  dialog.ComboReset(kAntialiasingList);
+  int added = 0;
+  for (int k = 0; k < AdapterRecord::kMultisampleTypes; ++k) {
+    if (!record.multisampleSupported[k]) continue;
+    std::string entry = none;
+    if (k > 0) {
+      std::snprintf(text, sizeof text, "%i %s", k + 1, samples.c_str());
+      entry = text;
+    }
+    const int item = dialog.ComboAddString(kAntialiasingList, entry);
+    dialog.ComboSetItemData(kAntialiasingList, item, added++);
+    if (record.selectedMultisample == MultisampleListEntry(k)) {
+      dialog.ComboSetCurSel(kAntialiasingList, item);
+    }
+  }
+
+  dialog.ComboReset(kModeList);
+  for (std::uint32_t i = 0; i < record.modeCount; ++i) {
+    const ModeEntry& mode = record.modes[i];
+    std::snprintf(text, sizeof text, "%ld x %ld %s", static_cast<long>(mode.width),
+                  static_cast<long>(mode.height), BitCountOf(mode.format) == 32 ? "32 bits" : "16 bits");
+    const int item = dialog.ComboAddString(kModeList, text);
+    dialog.ComboSetItemData(kModeList, item, static_cast<int>(i));
+    if (i == record.selectedMode) dialog.ComboSetCurSel(kModeList, item);
+  }
+  CommitSelection();
+}
+
+int AdapterList::SelectedModeIndex() const {
+  return count == 0 ? 0 : static_cast<int>(records[selectedAdapter].selectedMode);
+}
+
+void AdapterList::SetSelectedModeIndex(int index) {
+  if (count == 0 || index < 0 || static_cast<std::uint32_t>(index) >= Selected().modeCount) return;
+  Selected().selectedMode = static_cast<std::uint32_t>(index);
+}
+
+bool AdapterList::MultisampleSupported(int position) const {
+  return count != 0 && position >= 0 && position < AdapterRecord::kMultisampleTypes &&
+         records[selectedAdapter].multisampleSupported[position] != 0;
+}
+
+void AdapterList::SetSelectedMultisampleType(int type) {
+  if (count != 0) Selected().selectedMultisample = static_cast<D3DMULTISAMPLE_TYPE>(type);
+}
+
+DialogModeSelection AdapterList::Selection() const {
+  return {width, height, BitCountOf(format), static_cast<int>(multisampleType)};
 }

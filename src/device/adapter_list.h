@@ -11,8 +11,10 @@
 #include <cstdint>
 
 #include "platform/gfx/d3d8.h"
+#include "settings/dialog_list_filler.h"
 
 class RunLog;
+class UiTextTable;
 
 constexpr HRESULT kErrorNoDirect3D = static_cast<HRESULT>(0x82000001u);
 constexpr HRESULT kErrorNoCompatibleDevice = static_cast<HRESULT>(0x82000003u);
@@ -42,14 +44,14 @@ int BitCountOf(D3DFORMAT format);
 // Entry k of the antialiasing list: none, then 2 ... 16 samples.
 D3DMULTISAMPLE_TYPE MultisampleListEntry(int k);
 
-class AdapterList {
+class AdapterList : public DialogListFiller {
  public:
   static constexpr int kMaxAdapters = 10;
   static constexpr int kMaxEnumeratedModes = 100;   // distinct modes kept per adapter
   static constexpr int kMaxEnumeratedFormats = 20;  // distinct formats kept per adapter
 
   AdapterList() = default;
-  ~AdapterList();
+  ~AdapterList() override;
   AdapterList(const AdapterList&) = delete;
   AdapterList& operator=(const AdapterList&) = delete;
 
@@ -58,8 +60,17 @@ class AdapterList {
   // The same with a Direct3D object already created (null reports it as missing); the list
   // takes over the caller's reference.
   HRESULT InitWith(IDirect3D8* d3d, RunLog* log);
-  void SelectMode(std::uint32_t width, std::uint32_t height, int bitCount, int multisample);
-  void CommitSelection();
+  void SelectMode(std::uint32_t width, std::uint32_t height, int bitCount,
+                  int multisample) override;
+  void CommitSelection() override;
+  // The dialog's lists: antialiasing (1047: "None", "2 samples", ...) and modes
+  // (1011: "1024 x 768 32 bits"), with the current choice selected; then commits.
+  void FillDialogLists(DialogControls& dialog) override;
+  int SelectedModeIndex() const override;
+  void SetSelectedModeIndex(int index) override;
+  bool MultisampleSupported(int position) const override;
+  void SetSelectedMultisampleType(int type) override;
+  DialogModeSelection Selection() const override;
   HRESULT ReportStartupError(HRESULT code);
   // Releases the Direct3D object (the shell's shutdown).
   void ReleaseDirect3D();
@@ -76,6 +87,7 @@ class AdapterList {
   std::int32_t selectedAdapter = 0;
   IDirect3D8* direct3d = nullptr;
   RunLog* log = nullptr;
+  const UiTextTable* captions = nullptr;  // "none" and "samples" for the dialog's list
 
  private:
   HRESULT Enumerate();

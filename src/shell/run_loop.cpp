@@ -21,7 +21,15 @@ void SaverShell::RunModeLoop() {
   ReadSettings(settings_);
   ReadAppSettings();
   if (launchFps_) settings_.ShowFPS = 1;
-  // The display-mode choice from the settings joins here with the adapter list.
+  // The display mode from the settings; the effective choice goes back into the settings
+  // in memory (the store is not written here).
+  adapters_.SelectMode(static_cast<std::uint32_t>(settings_.Width),
+                       static_cast<std::uint32_t>(settings_.Height), settings_.BitCount,
+                       settings_.FSAA);
+  settings_.Width = static_cast<std::int32_t>(adapters_.width);
+  settings_.Height = static_cast<std::int32_t>(adapters_.height);
+  settings_.BitCount = BitCountOf(adapters_.format);
+  settings_.FSAA = static_cast<std::int32_t>(adapters_.multisampleType);
   // A host ends a hack with SIGTERM; a user at a terminal with Ctrl+C. Both end the run
   // through Shutdown at the loop's next pass.
   std::signal(SIGTERM, OnStopSignal);

@@ -9,7 +9,6 @@
 #include "platform/ui/window_title_lookup.h"
 #include "settings/config_dialog.h"
 #include "settings/config_dialog_hooks.h"
-#include "settings/fixed_mode_list.h"
 
 SaverShell* g_saverShell = nullptr;
 
@@ -25,16 +24,14 @@ SaverShell::SaverShell() {
 }
 
 SaverShell::~SaverShell() {
+  // A run that ended without Shutdown (its window was closed) still lets its device go.
+  if (device_ != nullptr) device_->Release();
   if (g_saverShell == this) g_saverShell = nullptr;
 }
 
 LRESULT SaverShell::DefaultWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, message, wParam, lParam);
 }
-HRESULT SaverShell::RestoreDeviceState(IDirect3DDevice8*) { return S_OK; }
-HRESULT SaverShell::DrawLoadingScreen(IDirect3DDevice8*) { return S_OK; }
-HRESULT SaverShell::FrameMove(IDirect3DDevice8*, float) { return S_OK; }
-HRESULT SaverShell::Render(IDirect3DDevice8*) { return S_OK; }
 
 void SaverShell::StartUp(HINSTANCE instance, const LaunchDecision& launch) {
   captions_.Load();
@@ -52,6 +49,13 @@ void SaverShell::StartUp(HINSTANCE instance, const LaunchDecision& launch) {
     runLog_.Open("Saver_Log.txt");
   } else if (mode_ == Config) {
     runLog_.Open("Config_Log.txt");
+  }
+  // Direct3D and its adapters, in every mode: without them nothing can run.
+  adapters_.captions = &captions_;
+  if (adapters_.Init(&runLog_) != 0) {
+    okToRun_ = 0;
+    exitCode_ = 1;
+    return;
   }
   // Single-instance check 1: a window of the saver's class. A hosted run is its host's
   // business and is never refused.
@@ -92,16 +96,13 @@ void SaverShell::ShowConfigDialog() {
     return;
   }
   ShellDialogHooks<SaverShell> hooks(*this);
-  // Stands in for the adapter list's own dialog lists until those are wired here.
-  FixedModeList lists(captions_);
-  FixedModeList::AddDesktopModes(lists);
   ConfigDialog dialog(ConfigDialogContext{
       .settings = &settings_,
       .defaults = &defaultSettings_,
       .defaultsTable = &defaultsTable_,
       .captions = &captions_,
       .hooks = &hooks,
-      .lists = &lists,
+      .lists = &adapters_,
       .runner = &platform::DesktopDialogRunner(),
       .log = &runLog_,
   });

@@ -80,6 +80,7 @@ class SaverShell {
     framesThisSecond_ = 0;
   }
   IDirect3DDevice8* device() const { return device_; }
+  AdapterList& adapters() { return adapters_; }
   std::uint32_t framesPerSecond() const { return framesPerSecond_; }
   std::uint32_t framesThisSecond() const { return framesThisSecond_; }
   std::uint32_t frameParity() const { return frameParity_; }
@@ -147,6 +148,7 @@ class SaverShell {
   IDirect3DDevice8* device_ = nullptr;
 
   // Device and frame state (device/).
+  AdapterList adapters_;
   D3DPRESENT_PARAMETERS presentParams_{};
   double lastFrameTime_ = 0;  // ms of timeGetTime; a double keeps every millisecond
   std::uint32_t framesThisSecond_ = 0;

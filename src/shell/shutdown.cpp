@@ -1,5 +1,7 @@
 // The end of a run: the end request with its password veto, and the orderly shutdown.
 #include "device/gamma.h"
+#include "media/texture_table.h"
+#include "media/vertex_buffer_table.h"
 #include "platform/os/clock.h"
 #include "platform/os/dynamic_library.h"
 #include "platform/window/messages.h"
@@ -23,14 +25,16 @@ int SaverShell::RequestQuit() {
 void SaverShell::Shutdown() {
   StopSound();
   if (device_ != nullptr) ApplyLinearGamma(device_);
-  // Every texture of the texture table goes here: g_textureTable.ReleaseAll() (the table's
-  // code is not in the build yet).
+  g_textureTable.ReleaseAll();
   ReleaseDeviceObjects();
+  // Buffers live until the process ends; letting them go here keeps the device's last
+  // references from outliving the run.
+  g_vertexBuffers.Reset();
   if (device_ != nullptr) {
     device_->Release();
     device_ = nullptr;
   }
-  // The Direct3D object is released here too once the adapter list holds it.
+  adapters_.ReleaseDirect3D();
   KillTimer(mainWindow_, 7);
   if (passwordLibrary_ != 0) {
     FreeLibrary(passwordLibrary_);

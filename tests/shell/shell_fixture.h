@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/d3d8.h"
+#include "platform/gfx/gfx_recording.h"
 #include "platform/os/clock.h"
 #include "platform/window/headless/headless_windows.h"
 #include "platform/window/messages.h"
@@ -54,10 +56,18 @@ class ShellTest : public ::testing::Test {
   void SetUp() override {
     platform::headless::Install();
     platform::SetTickOffset(0);
+    // Direct3D answers from the recording backend: devices without pictures.
+    Recording().Clear();
+    SelectDirect3DBackend({.backend = GfxBackend::Recording, .recording = &Recording()});
   }
   void TearDown() override {
+    SelectDirect3DBackend({});
     platform::SetTickOffset(0);
     platform::headless::Uninstall();
+  }
+  static RecordingControl& Recording() {
+    static RecordingControl control;
+    return control;
   }
   // Two side-by-side monitors; the second one to the right of the primary.
   static void TwoMonitors() {
@@ -79,6 +89,7 @@ class ShellTest : public ::testing::Test {
   static void Prepare(TestShell& shell, SaverMode mode, HWND host = 0) {
     shell.mode_ = mode;
     shell.hostWindow_ = host;
+    ASSERT_EQ(shell.adapters().Init(nullptr), 0);
     shell.EnumerateMonitors();
     ASSERT_EQ(shell.CreateSaverWindows(), S_OK);
   }
