@@ -574,6 +574,19 @@ TEST_F(GlPixelTest, vs11_program_transforms_and_colours_a_quad) {
     // r1 = ((0.75 * 1) + 0.25, 0.75 * 0.5, 0.25 * 2) = (1.0, 0.375, 0.5)
     EXPECT_TRUE(Near(img.At(16, 32), 255, To8(0.375f), To8(0.5f), 1)) << "left half drawn";
     EXPECT_EQ(img.At(48, 32) & 0xFFFFFF, 0u) << "right half untouched";
+
+    // Table fog applies to shaded vertices too, from the depth (clip w = 1 here): with fog
+    // from 0 to 4 the colour is 3/4 its own and 1/4 the fog colour.
+    d->SetRenderState(D3DRS_FOGENABLE, TRUE);
+    d->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+    d->SetRenderState(D3DRS_FOGSTART, FloatBits(0.0f));
+    d->SetRenderState(D3DRS_FOGEND, FloatBits(4.0f));
+    d->SetRenderState(D3DRS_FOGCOLOR, 0xFF000000);
+    Begin();
+    ASSERT_EQ(d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    End();
+    img = Frame("vs11_fog");
+    EXPECT_TRUE(Near(img.At(16, 32), To8(0.75f), To8(0.375f * 0.75f), To8(0.5f * 0.75f), 2));
     vb->Release();
     d->DeleteVertexShader(shader);
 }

@@ -779,11 +779,31 @@ void GlBackend::DestroyDepthSurface(GfxSurface& s) {
     s.backendHandle = 0;
 }
 
+// Direct3D's table fog is computed from each pixel's depth whatever the shader writes to oFog;
+// with a W-friendly projection that depth is the clip w. The program's position goes through a
+// temporary so its w can also become the fog coordinate.
+std::string WithTableFogFromW(std::string text) {
+    const std::string header = "!!ARBvp1.0\n";
+    const std::size_t end = text.rfind("END");
+    if (text.compare(0, header.size(), header) != 0 || end == std::string::npos) return text;
+    auto replaceAll = [&text](const std::string& from, const std::string& to) {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    };
+    replaceAll("result.position", "marwickPos");
+    replaceAll("result.fogcoord", "marwickFog");
+    const std::size_t tail = text.rfind("END");
+    text.insert(tail, "MOV result.position, marwickPos;\nMOV result.fogcoord.x, marwickPos.w;\n");
+    text.insert(header.size(), "TEMP marwickPos, marwickFog;\n");
+    return text;
+}
+
 HRESULT GlBackend::CreateShader(GfxShader& shader, std::string* error) {
     if (!Current()) return D3DERR_NOTAVAILABLE;
     if (shader.function.empty()) return D3D_OK;  // fixed-function transform of the declaration
     std::string text = TranslateVs11ToArbVp(shader.function.data(), shader.function.size(), error);
     if (text.empty()) return D3DERR_INVALIDCALL;
+    text = WithTableFogFromW(std::move(text));
     GLuint p = LoadArbProgram(text, error);
     cache_.BindProgramArb(0xFFFFFFFFu);  // LoadArbProgram bound something else
     if (!p) return D3DERR_INVALIDCALL;
