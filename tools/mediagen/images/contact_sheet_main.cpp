@@ -158,7 +158,7 @@ void WriteSkyCross(const std::string& mediaDir, const std::string& docsDir, SkyP
   }
   DrawLabel(sheet, font, std::string(PhaseName(phase)) + " set: top above the front (-z); left, front, right, back", 0,
             2 * cell + 16, 4 * cell);
-  DrawLabel(sheet, font, "bottom: never shipped (hidden by the terrain)", cell, 2 * cell + cell / 2, cell);
+  DrawLabel(sheet, font, "bottom: not shipped", cell, 2 * cell + cell / 2, cell);
   Write(docsDir, std::string("sky_") + PhaseName(phase) + ".png", sheet);
 }
 

@@ -32,7 +32,7 @@ SkyLook LookOf(SkyPhase phase) {
     case SkyPhase::Dawn:
       k.zenith = Hex(0x36528f); k.upper = Hex(0x7d93c4); k.horizon = Hex(0xd4b8c8);
       k.horizonSunSide = Hex(0xffcf98); k.glow = Hex(0xfff0c8);
-      k.glowStrength = 0.55f; k.glowWidth = 0.05f; k.horizonGlow = 0.9f;
+      k.glowStrength = 0.42f; k.glowWidth = 0.05f; k.horizonGlow = 0.9f;
       k.cloudLit = Hex(0xffd2ae); k.cloudShade = Hex(0x8a7d9e); k.cloudCover = 0.6f; k.cloudOpacity = 0.9f;
       k.stars = 0.08f; k.milkyWay = 0.0f;
       k.hillFar = Hex(0x9c98bc); k.hillMid = Hex(0x727a98); k.hillNear = Hex(0x4f5f6a);
@@ -41,7 +41,7 @@ SkyLook LookOf(SkyPhase phase) {
     case SkyPhase::Day:
       k.zenith = Hex(0x2a64b8); k.upper = Hex(0x5893d8); k.horizon = Hex(0xbfd8ee);
       k.horizonSunSide = Hex(0xe6eef2); k.glow = Hex(0xffffff);
-      k.glowStrength = 0.35f; k.glowWidth = 0.06f; k.horizonGlow = 0.6f;
+      k.glowStrength = 0.18f; k.glowWidth = 0.06f; k.horizonGlow = 0.6f;
       k.cloudLit = Hex(0xffffff); k.cloudShade = Hex(0xaebbd2); k.cloudCover = 0.62f; k.cloudOpacity = 0.95f;
       k.stars = 0.0f; k.milkyWay = 0.0f;
       k.hillFar = Hex(0x98b4cc); k.hillMid = Hex(0x7896a0); k.hillNear = Hex(0x5f7e5c);
