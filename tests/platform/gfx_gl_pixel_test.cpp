@@ -591,6 +591,30 @@ TEST_F(GlPixelTest, vs11_program_transforms_and_colours_a_quad) {
     d->DeleteVertexShader(shader);
 }
 
+TEST_F(GlPixelTest, declaration_without_program_feeds_the_fixed_function_pipeline) {
+    // Registers 0 (position) and 5 (diffuse), colour first in memory: offsets come from the
+    // declaration, not from FVF order.
+    const DWORD decl[] = {D3DVSD_STREAM(0), D3DVSD_REG(5, D3DVSDT_D3DCOLOR), D3DVSD_REG(0, D3DVSDT_FLOAT3),
+                          D3DVSD_END()};
+    DWORD shader = 0;
+    ASSERT_EQ(d->CreateVertexShader(decl, nullptr, &shader, 0), D3D_OK);
+    struct V {
+        D3DCOLOR c;
+        float x, y, z;
+    } quad[4] = {{0xFF20A040, -1, 1, 0.5f}, {0xFF20A040, 0, 1, 0.5f}, {0xFF20A040, -1, -1, 0.5f},
+                 {0xFF20A040, 0, -1, 0.5f}};
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    d->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    Begin();
+    d->SetVertexShader(shader);
+    ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(V)), D3D_OK);
+    End();
+    GfxImage img = Frame("declaration_fixed");
+    EXPECT_EQ(img.At(16, 32) & 0xFFFFFF, 0x20A040u);
+    EXPECT_EQ(img.At(48, 32) & 0xFFFFFF, 0u);
+    d->DeleteVertexShader(shader);
+}
+
 TEST_F(GlPixelTest, linear_mip_filter_uses_the_smaller_levels) {
     // 8 x 8 red level 0, 4 x 4 green level 1: drawn at 4 x 4 pixels, level 1 shows.
     IDirect3DTexture8* t = nullptr;

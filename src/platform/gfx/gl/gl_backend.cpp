@@ -389,6 +389,27 @@ void SetCombiner(bool alpha, DWORD op, DWORD arg1, DWORD arg2) {
     glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE, scale);
 }
 
+// Direct3D's fixed-function input registers for a declaration without a program.
+constexpr DWORD kRegPosition = 0, kRegNormal = 3, kRegDiffuse = 5, kRegSpecular = 6, kRegTexCoord0 = 7;
+
+const GfxShaderInput* FindInput(const GfxShader& shader, DWORD reg) {
+    for (const auto& in : shader.inputs) {
+        if (in.reg == reg) return &in;
+    }
+    return nullptr;
+}
+
+// The FVF that describes what such a declaration feeds (positions, normals, colours, sets).
+DWORD DeclaredFvf(const GfxShader& shader) {
+    DWORD fvf = D3DFVF_XYZ;
+    if (FindInput(shader, kRegNormal)) fvf |= D3DFVF_NORMAL;
+    if (FindInput(shader, kRegDiffuse)) fvf |= D3DFVF_DIFFUSE;
+    if (FindInput(shader, kRegSpecular)) fvf |= D3DFVF_SPECULAR;
+    DWORD sets = 0;
+    while (sets < 8 && FindInput(shader, kRegTexCoord0 + sets)) ++sets;
+    return fvf | (sets << D3DFVF_TEXCOUNT_SHIFT);
+}
+
 struct FboEntry {
     GLuint color;
     GLuint depth;
@@ -447,7 +468,9 @@ private:
     void ApplyStages(DeviceState& s, bool fixedFunction, DWORD fvf);
     void ApplyTextureTransforms(const DeviceState& s, DWORD fvf);
     void SetRhwMapping(const DeviceState& s, UINT targetW, UINT targetH);
-    void SetupFvfArrays(const DeviceState& s, DWORD fvf, GLuint vbo, UINT stride, std::uintptr_t base);
+    // declared: a program-less declaration whose inputs give the offsets (else the FVF order).
+    void SetupFvfArrays(const DeviceState& s, DWORD fvf, GLuint vbo, UINT stride, std::uintptr_t base,
+                        const GfxShader* declared);
     void SetupShaderArrays(const GfxShader& shader, GLuint vbo, UINT stride, std::uintptr_t base);
     void DisableAttribArrays();
     void UploadConstants(DeviceState& s);
@@ -1114,10 +1137,17 @@ void GlBackend::DisableAttribArrays() {
 }
 
 void GlBackend::SetupFvfArrays(const DeviceState& s, DWORD fvf, GLuint vbo, UINT stride,
-                               std::uintptr_t base) {
+                               std::uintptr_t base, const GfxShader* declared) {
     DisableAttribArrays();
     cache_.BindArrayBuffer(vbo);
-    auto at = [base](UINT offset) { return reinterpret_cast<const void*>(base + offset); };
+    // Where an element lies: its FVF offset, or the declaration's register offset.
+    auto at = [base, declared](UINT offset, DWORD reg) {
+        if (declared) {
+            const GfxShaderInput* in = FindInput(*declared, reg);
+            offset = in ? in->offset : 0;
+        }
+        return reinterpret_cast<const void*>(base + offset);
+    };
     auto client = [this](unsigned bit, GLenum array, bool on) {
         if (((enabledClient_ & bit) != 0) == on) return;
         if (on) glEnableClientState(array); else glDisableClientState(array);
@@ -1128,15 +1158,15 @@ void GlBackend::SetupFvfArrays(const DeviceState& s, DWORD fvf, GLuint vbo, UINT
     UINT offset = 0;
     client(kArrayVertex, GL_VERTEX_ARRAY, true);
     if ((fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW) {
-        glVertexPointer(4, GL_FLOAT, st, at(0));
+        glVertexPointer(4, GL_FLOAT, st, at(0, kRegPosition));
         offset = 16;
     } else {
-        glVertexPointer(3, GL_FLOAT, st, at(0));
+        glVertexPointer(3, GL_FLOAT, st, at(0, kRegPosition));
         offset = 12;
     }
     if (fvf & D3DFVF_NORMAL) {
         client(kArrayNormal, GL_NORMAL_ARRAY, true);
-        glNormalPointer(GL_FLOAT, st, at(offset));
+        glNormalPointer(GL_FLOAT, st, at(offset, kRegNormal));
         offset += 12;
     } else {
         client(kArrayNormal, GL_NORMAL_ARRAY, false);
@@ -1145,7 +1175,7 @@ void GlBackend::SetupFvfArrays(const DeviceState& s, DWORD fvf, GLuint vbo, UINT
     if (fvf & D3DFVF_PSIZE) offset += 4;
     if (fvf & D3DFVF_DIFFUSE) {
         client(kArrayColor, GL_COLOR_ARRAY, true);
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, st, at(offset));
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, st, at(offset, kRegDiffuse));
         offset += 4;
     } else {
         client(kArrayColor, GL_COLOR_ARRAY, false);
@@ -1153,7 +1183,7 @@ void GlBackend::SetupFvfArrays(const DeviceState& s, DWORD fvf, GLuint vbo, UINT
     }
     if (fvf & D3DFVF_SPECULAR) {
         client(kArraySecondary, GL_SECONDARY_COLOR_ARRAY, true);
-        glSecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, st, at(offset));
+        glSecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, st, at(offset, kRegSpecular));
         offset += 4;
     } else {
         client(kArraySecondary, GL_SECONDARY_COLOR_ARRAY, false);
@@ -1165,7 +1195,7 @@ void GlBackend::SetupFvfArrays(const DeviceState& s, DWORD fvf, GLuint vbo, UINT
         const bool on = (tci & 0xFFFF0000u) == 0 && set < texCount;
         cache_.ClientActiveTexture(unit);
         client(unit == 0 ? kArrayTex0 : kArrayTex1, GL_TEXTURE_COORD_ARRAY, on);
-        if (on) glTexCoordPointer(2, GL_FLOAT, st, at(offset + 8 * set));
+        if (on) glTexCoordPointer(2, GL_FLOAT, st, at(offset + 8 * set, kRegTexCoord0 + set));
     }
     cache_.calls += 4;
 }
@@ -1250,7 +1280,8 @@ void GlBackend::Draw(DeviceState& s, GfxSurface* colorTarget, GfxSurface* depth,
             }
         }
     } else if (shader) {
-        ApplyFixedFunction(s, D3DFVF_XYZ);  // a declaration without a program: transform only
+        fvf = DeclaredFvf(*shader);  // a declaration without a program: fixed function
+        ApplyFixedFunction(s, fvf);
     } else if ((fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW) {
         cache_.Enable(GlStateCache::kVertexProgram, true);
         cache_.BindProgramArb(rhwProgram_);
@@ -1261,7 +1292,8 @@ void GlBackend::Draw(DeviceState& s, GfxSurface* colorTarget, GfxSurface* depth,
     } else {
         ApplyFixedFunction(s, fvf);
     }
-    ApplyStages(s, shader == nullptr, fvf);
+    const bool programmed = shader && shader->backendHandle;
+    ApplyStages(s, !programmed, fvf);
 
     // Vertex source.
     GLuint vbo = 0;
@@ -1286,8 +1318,8 @@ void GlBackend::Draw(DeviceState& s, GfxSurface* colorTarget, GfxSurface* depth,
                        {s.stageStates[0][D3DTSS_TEXCOORDINDEX], s.stageStates[1][D3DTSS_TEXCOORDINDEX]},
                        base};
     if (!arraysValid_ || !(key == arrays_)) {
-        if (shader) SetupShaderArrays(*shader, vbo, stride, base);
-        else SetupFvfArrays(s, fvf, vbo, stride, base);
+        if (programmed) SetupShaderArrays(*shader, vbo, stride, base);
+        else SetupFvfArrays(s, fvf, vbo, stride, base, shader);
         arrays_ = key;
         arraysValid_ = !call.userData;
     }
