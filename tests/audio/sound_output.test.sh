@@ -48,7 +48,7 @@ run_case() {
   mkdir -p "$case_dir/config/marwick3d"
   printf 'marwick3d-settings 1\n[Software\\Orvex Studio\\Marwick 3D Screensaver]\n"Music"=dword:%08x\n"SFX"=dword:%08x\n"MusicVolume"=dword:%08x\n' \
     "$music" "$sfx" "$volume" >"$case_dir/config/marwick3d/settings"
-  printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n[wave]\nfile = %s\n' \
+  printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\ndither = false\n[wave]\nfile = %s\n' \
     "$case_dir/out.wav" >"$case_dir/alsoft.conf"
   XDG_CONFIG_HOME=$case_dir/config ALSOFT_CONF=$case_dir/alsoft.conf ALSOFT_DRIVERS=wave \
     "$bin" /s >"$case_dir/app.log" 2>&1 &
@@ -88,8 +88,10 @@ fi
 [[ $loud_status == hung ]] && bad "Music on: the saver did not end within 10 s of a key (hang in closing?)"
 [[ $loud_status == exited ]] && bad "Music on: the saver ended by itself with $case_code: $(head -c 300 "$case_dir/app.log")"
 [[ $loud_status == ran ]] && ok "Music on: the saver ran and ended on a key"
-music_embedded=1
-grep -q '^SOUND[[:space:]]\+468' "$(dirname "$0")/../../resources/manifest.txt" 2>/dev/null || music_embedded=0
+# The music is embedded when the manifest the binary was built from lists it.
+source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$(dirname "$bin")/../CMakeCache.txt" 2>/dev/null)
+music_embedded=0
+grep -q '^SOUND[[:space:]]\+468[[:space:]]' "$source_dir/resources/manifest.txt" 2>/dev/null && music_embedded=1
 if [[ $music_embedded -eq 0 ]]; then
   skip "no embedded music (SOUND 468): levels not compared"
 elif [[ ! -s $case_dir/out.wav ]]; then
