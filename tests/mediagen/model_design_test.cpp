@@ -174,3 +174,19 @@ TEST(ButterflyAnimation, six_keys_per_bone_that_close_the_loop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneryModels, the_hedge_cube_is_eight_corners_and_twelve_triangles) {
+  const checker::Emd e = checker::ReadEmd(WorldFile("453/Models/kub.EMD"));
+  ASSERT_EQ(e.meshes.size(), 1u);
+  EXPECT_EQ(e.meshes[0].name, "Box01");
+  EXPECT_EQ(e.textures, std::vector<std::string>{"grass1e_1.jpg"});
+  ASSERT_EQ(e.meshes[0].vertices.size(), 8u);
+  for (const auto& v : e.meshes[0].vertices) EXPECT_EQ(v.normals.size(), 3u);
+  ASSERT_EQ(e.meshes[0].groups.size(), 1u);
+  EXPECT_EQ(e.meshes[0].groups[0].vertices.size(), 12u);
+  EXPECT_FLOAT_EQ(Extent(e, 1), 8.0f);  // the object map fits it to 8
+}
+
+}  // namespace

@@ -134,9 +134,9 @@ formats::EvdFile BuildCameraTracks() {
                                   {{60, 70, 128}, Vec3f{10, 85, -25}}, {{175, 62, 125}, Vec3f{40, 85, -25}}},
                                  false, 40));
   // 14: a butterfly's flight over the beds of the upper dial, looking where it goes.
-  evd.tracks.push_back(MakeTrack({{Over(-115, -60, 10), std::nullopt}, {Over(-70, -118, 10), std::nullopt},
-                                  {Over(0, -128, 12), std::nullopt}, {Over(70, -118, 10), std::nullopt},
-                                  {Over(115, -60, 10), std::nullopt}},
+  evd.tracks.push_back(MakeTrack({{Over(-115, -60, 14), std::nullopt}, {Over(-70, -118, 14), std::nullopt},
+                                  {Over(0, -128, 16), std::nullopt}, {Over(70, -118, 14), std::nullopt},
+                                  {Over(115, -60, 14), std::nullopt}},
                                  false, 28));
   // 15: from the ridge behind the clock, looking down over it to the banner.
   evd.tracks.push_back(MakeTrack({{Over(-40, -175, 40), Vec3f{0, 80, 0}}, {Over(0, -170, 48), Vec3f{0, 75, 10}},
