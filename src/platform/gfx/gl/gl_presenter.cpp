@@ -24,10 +24,9 @@ uniform sampler2D frame;
 uniform sampler2D ramp;
 in vec2 uv;
 void main() {
-    vec3 c = texture(frame, uv).rgb;
-    vec3 i = (floor(c * 255.0 + 0.5) + 0.5) / 256.0;
-    gl_FragColor = vec4(texture(ramp, vec2(i.r, 0.5)).r, texture(ramp, vec2(i.g, 0.5)).g,
-                        texture(ramp, vec2(i.b, 0.5)).b, 1.0);
+    ivec3 i = ivec3(texture(frame, uv).rgb * 255.0 + 0.5);
+    gl_FragColor = vec4(texelFetch(ramp, ivec2(i.r, 0), 0).r, texelFetch(ramp, ivec2(i.g, 0), 0).g,
+                        texelFetch(ramp, ivec2(i.b, 0), 0).b, 1.0);
 }
 )";
 
