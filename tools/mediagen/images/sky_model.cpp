@@ -92,7 +92,7 @@ Rgb Stars(Vec3 d, float pixelAngle) {
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
         const std::uint32_t h = Hash(cx + dx, cy + dy, cz + dz, 0x51a75u);
-        if (Unit(h) > 0.16f) continue;
+        if (Unit(h) > 0.24f) continue;
         const std::uint32_t h2 = Hash(h), h3 = Hash(h2), h4 = Hash(h3), h5 = Hash(h4);
         Vec3 s{(static_cast<float>(cx + dx) + Unit(h2)) / kCells, (static_cast<float>(cy + dy) + Unit(h3)) / kCells,
                (static_cast<float>(cz + dz) + Unit(h4)) / kCells};
@@ -103,7 +103,7 @@ Rgb Stars(Vec3 d, float pixelAngle) {
         const Vec3 diff = s - d;
         const float dist2 = Dot(diff, diff);
         const float mag = Unit(h5);
-        const float bright = 0.12f + 0.5f * mag * mag + 1.2f * std::pow(mag, 12.0f);
+        const float bright = 0.05f + 0.4f * mag * mag * mag + 1.3f * std::pow(mag, 16.0f);
         const float size = sigma * (0.8f + 0.9f * mag * mag * mag);
         const float k = bright * std::exp(-dist2 / (2.0f * size * size));
         if (k < 1e-4f) continue;
@@ -170,7 +170,7 @@ Rgb SkyColour(Vec3 dirIn, SkyPhase phase, float pixelAngle) {
   if (k.stars > 0 && el > -0.02f) {
     const float clear = SmoothStep(-0.01f, 0.18f, el);
     Rgb night = Stars(d, pixelAngle) * (k.stars * clear);
-    if (k.milkyWay > 0) night = night + Hex(0x8c94c4) * (0.32f * k.milkyWay * MilkyWay(d) * clear);
+    if (k.milkyWay > 0) night = night + Hex(0x8c94c4) * (0.45f * k.milkyWay * MilkyWay(d) * clear);
     if (phase != SkyPhase::Night) night = night * SmoothStep(0.3f, 0.9f, up) * (1.0f - warm);
     sky = sky + night;
   }
