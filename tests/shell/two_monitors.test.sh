@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Two RandR monitors side by side: /s covers each with its own window; input on the second
-# one ends the saver.
+# Monitors changing while the saver runs do not upset it; two RandR monitors side by side:
+# /s covers each with its own window; input on the second one ends the saver.
 BIN=$1
 source "$(dirname "$0")/xvfb_session.sh"
 start_xvfb 1280x1024x24
+start_saver /s
+wait_for_window || { bad "no saver window"; exit 1; }
 "$HELPER" monitors || skip "this X server cannot define RandR monitors"
+if still_running "$SAVER_PID" 1; then ok "a monitor change while running is survived"; else bad "it ended"; fi
+xdotool key space
+ended "$SAVER_PID" 5 || { bad "no end after the change"; stop_saver; }
 
 start_saver /s
 wait_for_window 2 || { bad "fewer than two saver windows: $(window_count)"; exit 1; }
