@@ -86,7 +86,10 @@ bool ProcessEntry(ReaderContext& ctx, const ArchiveFileHeader& h, std::uint8_t* 
   }
   if (!ctx.unpacker) ctx.unpacker = std::make_unique<Rar20Unpacker>();
   bool solid = ctx.cursor.Solid() && (h.flags & kFileSolid) != 0;
-  if (!ctx.unpacker->UnpackEntry(data, available, out, h.unpackedSize, solid, produced)) {
+  // The wanted entry is the last one decoded: nothing continues from its window.
+  bool windowNeededAfter = out == nullptr;
+  if (!ctx.unpacker->UnpackEntry(data, available, out, h.unpackedSize, solid, produced,
+                                 windowNeededAfter)) {
     return false;
   }
   crc = ctx.unpacker->OutputCrc();

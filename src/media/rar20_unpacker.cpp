@@ -18,7 +18,7 @@ void Rar20Unpacker::ResetState() {
   recentIndex_ = 0;
   repeatLength_ = 0;
   repeatDistance_ = 0;
-  if (windowDirty_) std::memset(window_, 0, kWindowSize);
+  if (windowDirty_ && window_ != nullptr) std::memset(window_, 0, kWindowSize);
   windowDirty_ = false;
   std::memset(previousLengths_, 0, sizeof previousLengths_);
   const std::uint8_t none[1] = {0};
@@ -32,9 +32,13 @@ void Rar20Unpacker::ResetState() {
 
 bool Rar20Unpacker::UnpackEntry(const std::uint8_t* packed, std::size_t packedSize,
                                 std::uint8_t* out, std::uint32_t unpackedSize, bool solid,
-                                std::uint32_t& produced) {
+                                std::uint32_t& produced, bool windowNeededAfter) {
   produced = 0;
-  if (window_ == nullptr) {
+  bool continues = solid && hasHistory_;
+  // An entry that starts fresh and ends the sequence is decoded straight into its block:
+  // no window, no hand-over copies.
+  bool linear = out != nullptr && !continues && !windowNeededAfter;
+  if (window_ == nullptr && !linear) {
     window_ = static_cast<std::uint8_t*>(std::calloc(kWindowSize, 1));  // zero pages for free
     if (window_ == nullptr) return false;
   }
@@ -44,14 +48,19 @@ bool Rar20Unpacker::UnpackEntry(const std::uint8_t* packed, std::size_t packedSi
   outCrc_ = kCrc32Initial;
   in_ = BitReader(packed, packedSize);
 
-  if (!solid || !hasHistory_) ResetState();
-  hasHistory_ = true;
-  windowDirty_ = true;
+  if (!continues) ResetState();
+  hasHistory_ = !linear;  // a linear entry leaves no window to continue from
   remaining_ = static_cast<std::int64_t>(unpackedSize) - 1;
   if (!solid && !ReadCodeTables()) remaining_ = -1;
-  DecodeLoop();
-  ReadTrailingTables();
-  Flush();
+  if (linear) {
+    DecodeLoop<true>();
+    outCrc_ = Crc32Update(kCrc32Initial, out_, outPos_);
+  } else {
+    windowDirty_ = true;
+    DecodeLoop<false>();
+    ReadTrailingTables();
+    Flush();
+  }
   produced = outPos_;
   out_ = nullptr;
   return true;
@@ -133,6 +142,21 @@ inline void CopyLinear(std::uint8_t* d, const std::uint8_t* s, std::uint32_t len
   }
 }
 
+// Copies a match inside a linear output where at least length + 16 bytes are free at d:
+// chunks may run past the match's end into bytes not produced yet.
+inline void CopyWithSlack(std::uint8_t* d, const std::uint8_t* s, std::uint32_t length,
+                          std::uint32_t distance) {
+  if (distance >= 16) {
+    for (std::uint32_t i = 0; i < length; i += 16) std::memcpy(d + i, s + i, 16);
+  } else if (distance >= 8) {
+    for (std::uint32_t i = 0; i < length; i += 8) std::memcpy(d + i, s + i, 8);
+  } else if (distance == 1) {
+    std::memset(d, s[0], length);
+  } else {
+    for (std::uint32_t i = 0; i < length; ++i) d[i] = s[i];
+  }
+}
+
 }  // namespace
 
 void Rar20Unpacker::CopyMatch(std::uint32_t length, std::uint32_t distance) {
@@ -173,32 +197,45 @@ void Rar20Unpacker::Flush() {
   flushedPos_ = writePos_;
 }
 
+// Linear: the output block itself is the history (the entry started fresh), positions are
+// not wrapped, and a match reaching before the start reads the zeros a fresh window holds.
+template <bool kLinear>
 void Rar20Unpacker::DecodeLoop() {
   // The hot state lives in locals so that window stores cannot alias it; it is written back
   // around every call that uses the members.
   BitReader in = in_;
-  std::uint8_t* const window = window_;
-  std::uint32_t writePos = writePos_;
+  std::uint8_t* const window = kLinear ? out_ : window_;
+  const std::uint32_t capacity = outCapacity_;
+  std::uint32_t writePos = kLinear ? outPos_ : writePos_;
   std::int64_t remaining = remaining_;
   auto save = [&] {
     in_ = in;
-    writePos_ = writePos;
+    if constexpr (kLinear) {
+      outPos_ = writePos;
+    } else {
+      writePos_ = writePos;
+    }
     remaining_ = remaining;
   };
   auto load = [&] {
     in = in_;
-    writePos = writePos_;
+    writePos = kLinear ? outPos_ : writePos_;
     remaining = remaining_;
+  };
+  auto advance = [](std::uint32_t p, std::uint32_t n) {
+    return kLinear ? p + n : (p + n) & kWindowMask;
   };
 
   while (remaining >= 0) {
     in.Refill();
     if (in.Overrun()) break;  // the stream ran out: damaged or truncated entry
-    std::uint32_t pending = (flushedPos_ - writePos) & kWindowMask;
-    if (pending < 270 && pending != 0) {
-      save();
-      Flush();
-      load();
+    if constexpr (!kLinear) {
+      std::uint32_t pending = (flushedPos_ - writePos) & kWindowMask;
+      if (pending < 270 && pending != 0) {
+        save();
+        Flush();
+        load();
+      }
     }
 
     if (audioMode_) {
@@ -211,7 +248,7 @@ void Rar20Unpacker::DecodeLoop() {
         continue;
       }
       window[writePos] = audio_.PredictAudioByte(channel_, static_cast<std::uint8_t>(s));
-      writePos = (writePos + 1) & kWindowMask;
+      writePos = advance(writePos, 1);
       if (++channel_ == channels_) channel_ = 0;
       --remaining;
       continue;
@@ -220,7 +257,7 @@ void Rar20Unpacker::DecodeLoop() {
     int s = mainCode_.Decode(in);
     if (s < 256) {
       window[writePos] = static_cast<std::uint8_t>(s);
-      writePos = (writePos + 1) & kWindowMask;
+      writePos = advance(writePos, 1);
       --remaining;
       continue;
     }
@@ -256,18 +293,42 @@ void Rar20Unpacker::DecodeLoop() {
     repeatLength_ = length;
     remaining -= length;
 
-    std::uint32_t src = (writePos - distance) & kWindowMask;
-    if (writePos + length <= kWindowSize && src + length <= kWindowSize && distance != 0) {
-      CopyLinear(window + writePos, window + src, length, distance);
-      writePos = (writePos + length) & kWindowMask;
+    if constexpr (kLinear) {
+      std::uint32_t room = capacity - writePos;
+      if (length > room) length = room;  // a match past the entry's end: keep what fits
+      if (distance != 0 && distance <= writePos) {
+        std::uint8_t* d = window + writePos;
+        if (room - length >= 16) {
+          CopyWithSlack(d, d - distance, length, distance);
+        } else {
+          CopyLinear(d, d - distance, length, distance);
+        }
+      } else {
+        // Before the start (or distance 0): what the 1 MiB window would hold there.
+        for (std::uint32_t i = 0; i < length; ++i) {
+          std::uint64_t p = writePos + i;
+          std::uint64_t back = distance == 0 ? kWindowSize : distance;
+          window[p] = p >= back ? window[p - back] : 0;
+        }
+      }
+      writePos += length;
     } else {
-      writePos_ = writePos;
-      CopyMatch(length, distance);
-      writePos = writePos_;
+      std::uint32_t src = (writePos - distance) & kWindowMask;
+      if (writePos + length <= kWindowSize && src + length <= kWindowSize && distance != 0) {
+        CopyLinear(window + writePos, window + src, length, distance);
+        writePos = (writePos + length) & kWindowMask;
+      } else {
+        writePos_ = writePos;
+        CopyMatch(length, distance);
+        writePos = writePos_;
+      }
     }
   }
   save();
 }
+
+template void Rar20Unpacker::DecodeLoop<true>();
+template void Rar20Unpacker::DecodeLoop<false>();
 
 void Rar20Unpacker::ReadTrailingTables() {
   if (in_.Overrun() || in_.ConsumedBytes() + 5 > in_.Size()) return;

@@ -30,9 +30,11 @@ class Rar20Unpacker {
   Rar20Unpacker& operator=(const Rar20Unpacker&) = delete;
 
   // Returns false only when the window cannot be allocated. produced receives the number of
-  // bytes written to out (at most unpackedSize).
+  // bytes written to out (at most unpackedSize). windowNeededAfter = false promises that no
+  // entry will continue from this one, which lets a fresh entry decode straight into out.
   bool UnpackEntry(const std::uint8_t* packed, std::size_t packedSize, std::uint8_t* out,
-                   std::uint32_t unpackedSize, bool solid, std::uint32_t& produced);
+                   std::uint32_t unpackedSize, bool solid, std::uint32_t& produced,
+                   bool windowNeededAfter = true);
 
   // CRC-32 of the bytes written to out by the last UnpackEntry.
   std::uint32_t OutputCrc() const { return outCrc_ ^ 0xFFFFFFFFu; }
@@ -43,6 +45,7 @@ class Rar20Unpacker {
  private:
   void ResetState();
   bool ReadCodeTables();
+  template <bool kLinear>
   void DecodeLoop();
   void ReadTrailingTables();
   void CopyMatch(std::uint32_t length, std::uint32_t distance);
