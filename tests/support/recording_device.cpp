@@ -5,7 +5,9 @@
 #include "media/texture_table.h"
 #include "media/vertex_buffer_table.h"
 
-RecordingDevice::RecordingDevice(UINT width, UINT height) {
+RecordingDevice::RecordingDevice(UINT width, UINT height,
+                                 const std::function<void(RecordingControl&)>& configure) {
+  if (configure) configure(rec);
   d3d = CreateDirect3D({.backend = GfxBackend::Recording, .recording = &rec});
   if (d3d == nullptr) {
     ADD_FAILURE() << "the recording backend did not start";

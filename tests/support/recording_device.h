@@ -6,11 +6,16 @@
 //   ... code under test draws ...
 //   EXPECT_EQ(dev.rec.Count("DrawPrimitive"), 2u);
 #pragma once
+#include <functional>
+
 #include "platform/gfx/d3d8.h"
 #include "platform/gfx/gfx_recording.h"
 
 struct RecordingDevice {
-  explicit RecordingDevice(UINT width = 640, UINT height = 480);
+  // `configure` may change what the recording backend reports (formats, budgets, caps)
+  // before the object and the device are made.
+  explicit RecordingDevice(UINT width = 640, UINT height = 480,
+                           const std::function<void(RecordingControl&)>& configure = {});
   ~RecordingDevice();
   RecordingDevice(const RecordingDevice&) = delete;
   RecordingDevice& operator=(const RecordingDevice&) = delete;
