@@ -16,7 +16,7 @@
 #include "platform/os/types.h"
 #include "world/vec3.h"
 
-struct IDirect3DDevice8;
+class IDirect3DDevice8;
 
 struct TrackPoint {
   Vec3 position;
