@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The saver's sound as the whole process makes it, with no sound card: OpenAL Soft's wave-file
 # back end (ALSOFT_DRIVERS=wave, a config file naming the output) writes what would be heard.
-# On a virtual X display the full-screen saver runs for a few seconds per case and a key ends
-# it; it must end promptly (no hang while closing the sound). Checks:
+# On a virtual X display the full-screen saver runs for a second or so of sound per case and
+# a key ends it; it must end promptly (no hang while closing the sound). Checks:
 #   - Music on at MusicVolume 100 and at 30: the file holds the music, the quieter run at
 #     about 30 % of the level of the louder.
 #   - Music and SFX both off: no audio library is loaded, so no file is written.
@@ -40,10 +40,11 @@ done
 export DISPLAY=$display
 
 # run_case NAME MUSIC SFX VOLUME: settings in a fresh store (booleans 2 = on, 1 = off), the
-# saver for 4 seconds, then a key. Sets case_dir and case_status: ran, unavailable, hung, or
+# saver until about 1 s of sound is written (at most 30 s; 4 s when silent), then a key. Sets case_dir and case_status: ran, unavailable, hung, or
 # exited (ended by itself before the key, with case_code).
 run_case() {
-  local name=$1 music=$2 sfx=$3 volume=$4
+  local name=$1 music=$2 sfx=$3 volume=$4 expect_sound=0
+  [[ $music == 2 || $sfx == 2 ]] && expect_sound=1
   case_dir=$work/$name
   mkdir -p "$case_dir/config/marwick3d"
   printf 'marwick3d-settings 1\n[Software\\Orvex Studio\\Marwick 3D Screensaver]\n"Music"=dword:%08x\n"SFX"=dword:%08x\n"MusicVolume"=dword:%08x\n' \
@@ -53,7 +54,18 @@ run_case() {
   XDG_CONFIG_HOME=$case_dir/config ALSOFT_CONF=$case_dir/alsoft.conf ALSOFT_DRIVERS=wave \
     "$bin" /s >"$case_dir/app.log" 2>&1 &
   app=$!
-  for _ in $(seq 40); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  # Until the sound has run for a while (about 1 s written), or 4 s when no sound is
+  # expected; a slow (sanitizer) build may take longer to load the scene.
+  local waited=0
+  while kill -0 "$app" 2>/dev/null; do
+    if [[ $expect_sound == 1 ]]; then
+      [[ $(stat -c %s "$case_dir/out.wav" 2>/dev/null || echo 0) -gt 176400 ]] && break
+      ((waited >= 300)) && break
+    else
+      ((waited >= 40)) && break
+    fi
+    sleep 0.1; waited=$((waited + 1))
+  done
   if ! kill -0 "$app" 2>/dev/null; then
     wait "$app"; case_code=$?; app=
     if grep -q "not available" "$case_dir/app.log"; then case_status=unavailable; else case_status=exited; fi
@@ -100,6 +112,7 @@ else
   loud_rms=$(left_rms "$case_dir/out.wav")
   run_case quiet 2 1 30
   [[ $case_status == hung ]] && bad "MusicVolume 30: the saver did not end within 10 s of a key"
+  [[ $case_status == exited ]] && bad "MusicVolume 30: the saver ended by itself with $case_code: $(head -c 300 "$case_dir/app.log")"
   quiet_rms=$(left_rms "$case_dir/out.wav")
   ratio=$(awk -v a="$quiet_rms" -v b="$loud_rms" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "nan" }')
   if awk -v r="$ratio" -v l="$loud_rms" 'BEGIN { exit !(l > 100 && r > 0.2 && r < 0.4) }'; then
@@ -111,6 +124,7 @@ fi
 
 run_case silent 1 1 100
 [[ $case_status == hung ]] && bad "Music and SFX off: the saver did not end within 10 s of a key"
+[[ $case_status == exited ]] && bad "Music and SFX off: the saver ended by itself with $case_code: $(head -c 300 "$case_dir/app.log")"
 if [[ -e $case_dir/out.wav ]]; then
   bad "Music and SFX off: a wave file was written, so the audio library was loaded"
 else
