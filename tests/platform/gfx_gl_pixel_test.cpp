@@ -702,6 +702,22 @@ TEST_F(GlPixelTest, geometry_past_the_far_plane_stays_when_depth_is_off) {
     EXPECT_EQ(Frame("beyond_far").At(32, 32) & 0xFFFFFF, 0x00FF00u);
 }
 
+TEST(GlDevice, a_window_that_is_not_an_x_window_gets_a_headless_device) {
+    // The headless window service hands out numbers that name no X window.
+    DeviceHolder h;
+    h.d3d = CreateDirect3D({.backend = GfxBackend::OpenGl});
+    ASSERT_NE(h.d3d, nullptr);
+    D3DPRESENT_PARAMETERS p = TestPresentParameters(16, 16);
+    ASSERT_EQ(h.d3d->CreateDevice(0, D3DDEVTYPE_HAL, 0x7FFFFF01u, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
+                                  &h.device),
+              D3D_OK);
+    h.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0);
+    ASSERT_EQ(h.device->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
+    GfxImage img;
+    ASSERT_EQ(ReadPresentedFrame(h.device, &img), D3D_OK);
+    EXPECT_EQ(img.At(3, 3) & 0xFFFFFF, 0x102030u);
+}
+
 TEST_F(GlPixelTest, state_cache_calls_gl_only_on_change) {
     IDirect3DTexture8* t = Texture(1, 1, {0xFFFFFFFF});
     const ScreenVertex v[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {8, 0, 0.5f, 1, 0xFFFFFFFF, 1, 0},

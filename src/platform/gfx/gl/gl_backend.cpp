@@ -540,12 +540,13 @@ GlBackend::~GlBackend() {
 
 HRESULT GlBackend::Start(HWND window, const D3DPRESENT_PARAMETERS& params) {
     std::string error;
-    const bool ok = window ? ctx_.CreateForWindow(window, &error) : ctx_.CreateHeadless(&error);
-    if (!ok) {
+    // A window that is not an X window (the headless window service's, or no display at all)
+    // gets a headless device: frames are kept for read-back instead of shown.
+    windowed_ = window != 0 && ctx_.CreateForWindow(window, &error);
+    if (!windowed_ && !ctx_.CreateHeadless(&error)) {
         std::fprintf(stderr, "gfx: no OpenGL context: %s\n", error.c_str());
         return D3DERR_NOTAVAILABLE;
     }
-    windowed_ = window != 0;
     if (!GlExt().loaded) return D3DERR_NOTAVAILABLE;
     cache_.Invalidate();
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);

@@ -47,6 +47,12 @@ const char* EglErrorText() {
     }
 }
 
+int g_xErrors = 0;
+int CountXError(Display*, XErrorEvent*) {
+    ++g_xErrors;
+    return 0;
+}
+
 }  // namespace
 
 GlContext::~GlContext() { Destroy(); }
@@ -92,7 +98,14 @@ bool GlContext::CreateForWindow(std::uintptr_t window, std::string* error) {
     }
     x11Display_ = x;
     XWindowAttributes attrs{};
-    if (!XGetWindowAttributes(x, static_cast<Window>(window), &attrs)) {
+    // A number that names no window must fail here, not end the process in Xlib's default
+    // error handler.
+    g_xErrors = 0;
+    XErrorHandler previous = XSetErrorHandler(CountXError);
+    const Status found = XGetWindowAttributes(x, static_cast<Window>(window), &attrs);
+    XSync(x, False);
+    XSetErrorHandler(previous);
+    if (!found || g_xErrors) {
         if (error) *error = "no such X window";
         Destroy();
         return false;
