@@ -27,21 +27,19 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 for tool in Xvfb xdotool od awk; do
   if ! command -v $tool >/dev/null; then echo "skip: $tool is not installed"; exit 0; fi
 done
+# Xvfb picks a free display itself (-displayfd), so parallel process tests cannot share one.
 display=
-for n in $(seq 71 99); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
-  if kill -0 "$xvfb" 2>/dev/null && [[ -e /tmp/.X11-unix/X$n ]]; then display=:$n; break; fi
-  xvfb=
-done
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] && kill -0 "$xvfb" 2>/dev/null && display=:$(head -1 "$work/display")
 [[ -z $display ]] && { echo "FAIL no free display for Xvfb"; exit 1; }
 export DISPLAY=$display
 
 # run_case NAME MUSIC SFX VOLUME: settings in a fresh store (booleans 2 = on, 1 = off), the
-# saver until about 1 s of sound is written (at most 30 s; 4 s when silent), then a key. Sets case_dir and case_status: ran, unavailable, hung, or
-# exited (ended by itself before the key, with case_code).
+# saver until about 1 s of sound is written (at most 30 s; 4 s when silent), then a key.
+# Sets case_dir and case_status: ran, unavailable, hung, or exited (ended by itself before
+# the key, with case_code).
 run_case() {
   local name=$1 music=$2 sfx=$3 volume=$4 expect_sound=0
   [[ $music == 2 || $sfx == 2 ]] && expect_sound=1
@@ -51,8 +49,14 @@ run_case() {
     "$music" "$sfx" "$volume" >"$case_dir/config/marwick3d/settings"
   printf '[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\ndither = false\n[wave]\nfile = %s\n' \
     "$case_dir/out.wav" >"$case_dir/alsoft.conf"
+  # The previous case's window must be gone, or this start counts as a second instance.
+  for _ in $(seq 50); do
+    xdotool search --name '^Marwick 3D SS$' >/dev/null 2>&1 || break
+    sleep 0.1
+  done
+  sleep 0.5
   XDG_CONFIG_HOME=$case_dir/config ALSOFT_CONF=$case_dir/alsoft.conf ALSOFT_DRIVERS=wave \
-    "$bin" /s >"$case_dir/app.log" 2>&1 &
+    ALSOFT_LOGLEVEL=3 "$bin" /s >"$case_dir/app.log" 2>&1 &
   app=$!
   # Until the sound has run for a while (about 1 s written), or 4 s when no sound is
   # expected; a slow (sanitizer) build may take longer to load the scene.
@@ -107,7 +111,7 @@ grep -q '^SOUND[[:space:]]\+468[[:space:]]' "$source_dir/resources/manifest.txt"
 if [[ $music_embedded -eq 0 ]]; then
   skip "no embedded music (SOUND 468): levels not compared"
 elif [[ ! -s $case_dir/out.wav ]]; then
-  bad "Music on: no wave file was written"
+  bad "Music on: no wave file was written; the end of its log: $(grep -v '^ALSA' "$case_dir/app.log" | tail -5)"
 else
   loud_rms=$(left_rms "$case_dir/out.wav")
   run_case quiet 2 1 30
