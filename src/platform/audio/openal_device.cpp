@@ -2,6 +2,7 @@
 // device, output gain, global 3D factors, and the test seams of audio_backend.h.
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/audio/openal_backend_state.h"
 
@@ -255,6 +256,9 @@ bool OpenAudioBackend(AudioFunctionTable& table) {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.al.library == nullptr) {
       const char* name = s.options.libraryName ? s.options.libraryName : kOpenAlLibraryName;
+      // Sound is optional: a machine without a sound card runs silently, so the library's
+      // own error lines stay off the terminal unless the user asks for them.
+      setenv("ALSOFT_LOGLEVEL", "0", 0);
       std::string why;
       if (!LoadOpenAlApi(s.al, name, &why)) return false;
       ++s.loadCount;
