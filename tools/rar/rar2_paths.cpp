@@ -33,6 +33,8 @@ std::string ArchiveNameFor(const std::string& path) {
   for (;;) {
     if (s.rfind(".\\", 0) == 0) {
       s.erase(0, 2);
+    } else if (s.rfind("..\\", 0) == 0) {
+      s.erase(0, 3);
     } else if (!s.empty() && s[0] == '\\') {
       s.erase(0, 1);
     } else {

@@ -10,6 +10,6 @@
 std::optional<std::filesystem::path> SafeEntryPath(const std::filesystem::path& dir,
                                                    const std::string& name);
 
-// The archive name of a file given on the command line: `/` becomes `\`, leading `./` and
-// `/` are dropped.
+// The archive name of a file given on the command line: `/` becomes `\`, leading `./`, `../`
+// and `/` are dropped (so extraction keeps it inside the target folder).
 std::string ArchiveNameFor(const std::string& path);
