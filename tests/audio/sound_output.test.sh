@@ -29,7 +29,7 @@ for tool in Xvfb xdotool od awk; do
 done
 # Xvfb picks a free display itself (-displayfd), so parallel process tests cannot share one.
 display=
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] && kill -0 "$xvfb" 2>/dev/null && display=:$(head -1 "$work/display")
