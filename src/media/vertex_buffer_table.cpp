@@ -5,6 +5,29 @@
 
 VertexBufferTable g_vertexBuffers;
 
+void WriteScreenQuad(ScreenVertex* v, const D3DVIEWPORT8& viewport, float x, float y, float w,
+                     float h, D3DCOLOR color, float uLeft, float vTop, float uRight, float vBottom) {
+  const float X = static_cast<float>(viewport.X);
+  const float Y = static_cast<float>(viewport.Y);
+  const float W = static_cast<float>(viewport.Width);
+  const float H = static_cast<float>(viewport.Height);
+  const float left = X + W * x, right = X + W * (x + w);
+  const float top = Y + H * y, bottom = Y + H * (y + h);
+  const struct { float sx, sy, u, v; } corners[4] = {
+      {left, bottom, uLeft, vBottom},
+      {left, top, uLeft, vTop},
+      {right, bottom, uRight, vBottom},
+      {right, top, uRight, vTop},
+  };
+  for (int i = 0; i < 4; ++i) {
+    v[i].x = corners[i].sx;
+    v[i].y = corners[i].sy;
+    v[i].color = color;
+    v[i].u = corners[i].u;
+    v[i].v = corners[i].v;
+  }
+}
+
 UINT VertexStride(DWORD format) {
   switch (format) {
     case kFvfScreenVertex: return 28;
@@ -114,25 +137,7 @@ void VertexBufferTable::SetScreenQuad(int index, float x, float y, float w, floa
   }
   auto* v = static_cast<ScreenVertex*>(LockVertices(index));
   if (v == nullptr) return;
-  const float X = static_cast<float>(viewport_.X);
-  const float Y = static_cast<float>(viewport_.Y);
-  const float W = static_cast<float>(viewport_.Width);
-  const float H = static_cast<float>(viewport_.Height);
-  const float left = X + W * x, right = X + W * (x + w);
-  const float top = Y + H * y, bottom = Y + H * (y + h);
-  const struct { float sx, sy, u, v; } corners[4] = {
-      {left, bottom, uLeft, vBottom},
-      {left, top, uLeft, vTop},
-      {right, bottom, uRight, vBottom},
-      {right, top, uRight, vTop},
-  };
-  for (int i = 0; i < 4; ++i) {
-    v[i].x = corners[i].sx;
-    v[i].y = corners[i].sy;
-    v[i].color = color;
-    v[i].u = corners[i].u;
-    v[i].v = corners[i].v;
-  }
+  WriteScreenQuad(v, viewport_, x, y, w, h, color, uLeft, vTop, uRight, vBottom);
   UnlockVertices(index);
 }
 

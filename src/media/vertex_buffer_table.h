@@ -29,6 +29,11 @@ struct ScreenVertex {
 };
 static_assert(sizeof(ScreenVertex) == 28, "format 324 is 28 bytes per vertex");
 
+// Writes the positions, colour and texture coordinates of a screen quad's four vertices
+// (bottom-left, top-left, bottom-right, top-right) from viewport fractions; z and rhw stay.
+void WriteScreenQuad(ScreenVertex* v, const D3DVIEWPORT8& viewport, float x, float y, float w,
+                     float h, D3DCOLOR color, float uLeft, float vTop, float uRight, float vBottom);
+
 // Bytes per vertex of a format code; 0 for a code the table does not know.
 UINT VertexStride(DWORD format);
 
