@@ -33,6 +33,7 @@ class ByteReader {
   bool Vec(Vec3& v) { return F32(v.x) && F32(v.y) && F32(v.z); }
   // A zero-terminated string of at most capacity - 1 characters into out[capacity].
   bool String(char* out, std::size_t capacity) {
+    if (pos_ >= size_) return false;  // nothing left (and memchr may not see a null block)
     const void* end = std::memchr(data_ + pos_, 0, size_ - pos_);
     if (end == nullptr) return false;
     const std::size_t length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - (data_ + pos_));

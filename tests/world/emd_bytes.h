@@ -10,6 +10,7 @@
 struct EmdBytes {
   std::vector<std::uint8_t> b;
   EmdBytes& Append(const void* data, std::size_t n) {
+    if (n == 0) return *this;  // memcpy may not see a null pointer, even for no bytes
     const std::size_t at = b.size();
     b.resize(at + n);
     std::memcpy(b.data() + at, data, n);
