@@ -1,11 +1,10 @@
 #include "world/camera_tracks.h"
 
 #include "media/byte_reader.h"
+#include "media/file_bytes.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -25,13 +24,9 @@ float PitchOf(Vec3 d) { return std::asin(std::clamp(d.y, -1.0f, 1.0f)) * kDegree
 HRESULT CameraTrackSet::LoadTracks(IDirect3DDevice8*, const char* fileName, const void* data,
                                    std::size_t size) {
   std::vector<std::uint8_t> file;
-  if (data == nullptr) {
-    std::ifstream in(fileName ? fileName : "", std::ios::binary);
-    if (!in) return E_FAIL;
-    file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    data = file.data();
-    size = file.size();
-  }
+  const std::uint8_t* bytes = static_cast<const std::uint8_t*>(data);
+  if (!BytesOrFile(fileName, bytes, size, file)) return E_FAIL;
+  data = bytes;
 
   trackCount = 0;
   currentTrack = 0;

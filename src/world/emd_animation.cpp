@@ -1,10 +1,9 @@
 // Bone animation: keys from an ESA file, interpolated per bone and skinned on the processor.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "media/byte_reader.h"
+#include "media/file_bytes.h"
 #include "media/vertex_buffer_table.h"
 #include "world/emd_model.h"
 
@@ -18,15 +17,9 @@ bool IsZero(Vec3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
 HRESULT EmdModel::LoadAnimation(const char* fileName, const std::uint8_t* data, std::size_t size) {
   std::vector<std::uint8_t> file;
-  if (data == nullptr) {
-    std::ifstream in(fileName ? fileName : "", std::ios::binary);
-    if (!in) {
-      std::fputs("Couldn't open the model file.\n", stderr);
-      return E_FAIL;
-    }
-    file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    data = file.data();
-    size = file.size();
+  if (!BytesOrFile(fileName, data, size, file)) {
+    std::fputs("Couldn't open the model file.\n", stderr);
+    return E_FAIL;
   }
   ByteReader r(data, size);
   char magic[4];

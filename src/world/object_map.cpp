@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "media/byte_reader.h"
+#include "media/file_bytes.h"
 #include "media/media_file.h"
 #include "media/texture_table.h"
 
@@ -44,13 +43,7 @@ ObjectMap::ObjectMap()
 HRESULT ObjectMap::Load(IDirect3DDevice8*, const char* fileName, const std::uint8_t* data,
                         std::size_t size) {
   std::vector<std::uint8_t> file;
-  if (data == nullptr) {
-    std::ifstream in(fileName ? fileName : "", std::ios::binary);
-    if (!in) return E_FAIL;
-    file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    data = file.data();
-    size = file.size();
-  }
+  if (!BytesOrFile(fileName, data, size, file)) return E_FAIL;
 
   // Read the whole file first: names and records. Models load only once it is known good.
   ByteReader r(data, size);

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "media/byte_reader.h"
+#include "media/file_bytes.h"
 #include "media/media_file.h"
 #include "media/texture_table.h"
 
@@ -42,13 +41,7 @@ void TerrainMap::ReleaseBuffers() {
 HRESULT TerrainMap::Load(IDirect3DDevice8* device, const char* fileName,
                          const std::uint8_t* data, std::size_t size) {
   std::vector<std::uint8_t> file;
-  if (data == nullptr) {
-    std::ifstream in(fileName ? fileName : "", std::ios::binary);
-    if (!in) return E_FAIL;
-    file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    data = file.data();
-    size = file.size();
-  }
+  if (!BytesOrFile(fileName, data, size, file)) return E_FAIL;
 
   ByteReader r(data, size);
   std::int32_t textureCount = 0;
