@@ -68,7 +68,7 @@ Bytes EncodeTga(const Raster& image, int bitsPerPixel) {
   b.push_back(0);   // no image id
   b.push_back(0);   // no colour map
   b.push_back(2);   // uncompressed true colour
-  for (int i = 0; i < 5; ++i) b.push_back(0);  // colour map specification
+  for (int i = 0; i < 5; ++i) b.push_back(0);  // colour map fields: no map
   Put16(b, 0);      // x origin
   Put16(b, 0);      // y origin
   Put16(b, static_cast<unsigned>(image.width()));
