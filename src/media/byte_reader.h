@@ -42,6 +42,12 @@ class ByteReader {
     pos_ += length + 1;
     return true;
   }
+  // A file's four-byte magic (three characters and a zero) and its 16-bit version.
+  bool Tag(const char (&magic)[4], std::uint16_t version) {
+    char got[4];
+    std::uint16_t v = 0;
+    return Bytes(got, 4) && std::memcmp(got, magic, 4) == 0 && U16(v) && v == version;
+  }
   // A count of items of at least `itemBytes` bytes each. A negative count reads as zero
   // items; a count the rest of the block cannot hold is outside the format (false).
   bool Count(std::int32_t& n, std::size_t itemBytes) {

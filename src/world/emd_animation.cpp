@@ -22,13 +22,8 @@ HRESULT EmdModel::LoadAnimation(const char* fileName, const std::uint8_t* data, 
     return E_FAIL;
   }
   ByteReader r(data, size);
-  char magic[4];
-  std::uint16_t version;
   std::int32_t length, interval;
-  if (!r.Bytes(magic, 4) || std::memcmp(magic, "esa", 4) != 0 || !r.U16(version) ||
-      version != kEsaVersion || !r.I32(length) || !r.I32(interval)) {
-    return E_FAIL;
-  }
+  if (!r.Tag("esa", kEsaVersion) || !r.I32(length) || !r.I32(interval)) return E_FAIL;
   // Keys are taken by index (time / interval): an interval or length of zero or less has no
   // keys to take.
   if (length <= 0 || interval <= 0) return E_FAIL;

@@ -172,12 +172,8 @@ HRESULT EmdModel::Load(const char* fileName, const std::uint8_t* data, std::size
   }
 
   ByteReader r(data, size);
-  char magic[4];
-  std::uint16_t version, unused;
-  if (!r.Bytes(magic, 4) || std::memcmp(magic, "emd", 4) != 0 || !r.U16(version) ||
-      version != kEmdVersion) {
-    return E_FAIL;
-  }
+  std::uint16_t unused;
+  if (!r.Tag("emd", kEmdVersion)) return E_FAIL;
 
   // Parse into locals first, so a refused file leaves the model empty.
   std::uint16_t materialTotal;

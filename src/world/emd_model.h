@@ -171,5 +171,6 @@ class EmdModel {
 
  private:
   void Clear();
+  float FitUniform(float size, float extent);
   bool BuildBuffers(EmdMesh& mesh);
 };

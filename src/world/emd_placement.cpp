@@ -65,20 +65,12 @@ namespace {
 float FitScale(float size, float extent) { return extent != 0 ? size / extent : 1.0f; }
 }  // namespace
 
-float EmdModel::FitToWidth(float size) {
-  const float s = FitScale(size, boundsMax.x - boundsMin.x);
-  SetScale(s, s, s);
-  return s;
-}
+float EmdModel::FitToWidth(float size) { return FitUniform(size, boundsMax.x - boundsMin.x); }
+float EmdModel::FitToHeight(float size) { return FitUniform(size, boundsMax.y - boundsMin.y); }
+float EmdModel::FitToDepth(float size) { return FitUniform(size, boundsMax.z - boundsMin.z); }
 
-float EmdModel::FitToHeight(float size) {
-  const float s = FitScale(size, boundsMax.y - boundsMin.y);
-  SetScale(s, s, s);
-  return s;
-}
-
-float EmdModel::FitToDepth(float size) {
-  const float s = FitScale(size, boundsMax.z - boundsMin.z);
+float EmdModel::FitUniform(float size, float extent) {
+  const float s = FitScale(size, extent);
   SetScale(s, s, s);
   return s;
 }

@@ -2,24 +2,12 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/os/message_box.h"
+#include "platform/ui/modal_dialog.h"
 
 namespace platform {
 namespace {
-bool DisplayAvailable() {
-  static const bool available = [] {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
-      return false;
-    }
-    return gtk_init_check(nullptr, nullptr) != FALSE;
-  }();
-  return available;
-}
-
 GtkMessageType MessageTypeFor(UINT type) {
   switch (type & 0xF0u) {
     case MB_ICONERROR: return GTK_MESSAGE_ERROR;
@@ -31,7 +19,7 @@ GtkMessageType MessageTypeFor(UINT type) {
 }  // namespace
 
 void ShowDesktopMessageBox(HWND, const char* utf8Text, const char* utf8Caption, UINT type) {
-  if (!DisplayAvailable()) {
+  if (!DesktopDialogsAvailable()) {
     if (*utf8Caption != '\0') std::fprintf(stderr, "%s: ", utf8Caption);
     std::fprintf(stderr, "%s\n", utf8Text);
     return;
