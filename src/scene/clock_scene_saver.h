@@ -1,18 +1,47 @@
 // ClockSceneSaver: the garden-clock application on top of SaverShell. It owns every scene
-// object by value for the life of the process.
+// object by value for the life of the process and plugs the scene into the shell's hooks:
+// LoadScene once per run, then FrameMove and Render every frame.
+//
+// Files: clock_scene_load.cpp (loading), clock_scene_frame_move.cpp (time of day, hands,
+// date, light, view), clock_scene_render.cpp (passes, capture), clock_scene_director.cpp
+// (shots and cuts), clock_scene_device_state.cpp, clock_scene_sound.cpp,
+// clock_scene_settings.cpp.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "audio/audio_system.h"
+#include "environment/grass_field.h"
+#include "environment/lens_flare.h"
+#include "environment/scene_random.h"
+#include "environment/sky_box.h"
+#include "media/texture_ref.h"
 #include "platform/gfx/d3d8types.h"
+#include "scene/shot_fade.h"
+#include "scene/shot_schedule.h"
 #include "shell/saver_shell.h"
+#include "world/camera_tracks.h"
+#include "world/emd_model.h"
+#include "world/object_map.h"
+#include "world/terrain_map.h"
+#include "world/vec3.h"
 
 // The scene's projection: left-handed perspective, near 0.05, far 300, 54 degrees across and
 // 44 up and down whatever the back buffer's aspect.
 D3DMATRIX SceneProjection();
 
+struct NumeralPlacement {
+  float x, y, z;
+};
+
 class ClockSceneSaver : public SaverShell {
  public:
+  static constexpr int kNumeralModels = 10;
+  static constexpr int kPlacements = 15;
+  // Which numeral model stands at placement entry 1..15 (index 0..14).
+  static constexpr int kPlacementNumeral[kPlacements] = {1, 2, 3, 4, 5, 6, 7, 8, 9,
+                                                         1, 0, 1, 1, 1, 2};
+
   ClockSceneSaver();
 
   void InitDefaults() override;
@@ -22,13 +51,74 @@ class ClockSceneSaver : public SaverShell {
   void ResetAppSettings() override;
   void InitSound() override;  // clock_scene_sound.cpp
   void StopSound() override;
+  HRESULT LoadScene(IDirect3DDevice8* device) override;
+  HRESULT FrameMove(IDirect3DDevice8* device, float elapsedMs) override;
+  HRESULT Render(IDirect3DDevice8* device) override;
+  HRESULT ReleaseDeviceObjects() override;
+
+  // The scene's generator seed; without one, loading seeds it with the time in seconds.
+  void SetRandomSeed(std::uint32_t seed) { seedOverride_ = seed; }
+
+  // ---- rendering (clock_scene_render.cpp) ----------------------------------------------
+  // One complete scene into the current target, inside an open scene.
+  void SceneRender(IDirect3DDevice8* device);
+  // The scene into the fade's texture; nothing when the fade is not valid.
+  void CaptureScene(IDirect3DDevice8* device);
+
+  // ---- camera director (clock_scene_director.cpp) --------------------------------------
+  // Advances or changes the current shot by `units` and leaves eye, yaw and pitch.
+  void DirectorStep(IDirect3DDevice8* device, float units);
+  void RebuildShotSchedule();
+  void StartShot(const ShotEntry& entry);
+  // Captures the old shot's last frame and starts the fade.
+  void BeginTransition(IDirect3DDevice8* device);
+  // The next entry; at the end of the list a new shuffled one.
+  void AdvanceShot();
 
   std::uint8_t useBumpWater() const { return useBumpWater_; }
   const AudioSystem& audio() const { return audio_; }
+
+  // ---- scene objects -------------------------------------------------------------------
+  SceneRandom random;
+  CameraTrackSet trackSet;
+  TerrainMap terrain;
+  EmdModel numeralModels[kNumeralModels];
+  NumeralPlacement numeralPlacements[kPlacements] = {};
+  EmdModel secondHand, minuteHand, hourHand, rod;
+  Vec3 handPivots[3];  // second, minute, hour
+  GrassField grassField{terrain, random};
+  TextureRef sphereMap;
+  ObjectMap objectMap;
+  LensFlare sun;
+  SkyBox skyBox;
+  ShotFade shotFade;
+  ShotSchedule shotSchedule;
+
+  // ---- camera (director and view) ------------------------------------------------------
+  Vec3 eye;
+  float yaw = 0, pitch = 0;  // degrees; forward = (cos yaw cos pitch, sin pitch, sin yaw cos pitch)
+  Vec3 savedEye;
+  float savedDistance = 0;
+  std::int32_t savedSegment = 0;
+  int cutCount = 0;  // transitions so far
+
+  // ---- time of day ---------------------------------------------------------------------
+  int hour24 = 0, minute = 0, second = 0;
+  float secondAngle = 0, minuteAngle = 0, hourAngle = 0;  // degrees, zero or negative
+  char plantedDate[9] = {};  // MM/DD/YY
+  char plantedYear[4] = {};
+  int skySetIndex = 3;
+  int skyBlend = 0;
+  float lightLevel = 0.3f;
+  float lightDiffuse = 0.2f;
+  float sceneTime = 0;  // seconds
+  float cycleTimer = 0, cycleLimit = 2.0f;  // update units
+  float frustumPlanes[6][4] = {};
 
  private:
   std::uint8_t useBumpWater_ = 0;  // loaded, saved and restored; nothing in the scene reads it
   AudioSystem audio_;
   int musicIndex_ = -1;   // list index of the music stream in audio_, -1 for none
   int effectIndex_ = -1;  // list index of the ambient effect sample in audio_
+  std::optional<std::uint32_t> seedOverride_;
 };

@@ -1,0 +1,82 @@
+// The flower beds: one cell type per terrain grid point ("Data/grass.egr", 60 x 60 with the
+// shipped terrain), grown as tufts of two crossed quads that a vs.1.1 program waves in the wind.
+// Types 0..5 draw with their own texture; type 9 grows nothing. The date banner is written
+// into the cells with PlantDigit / PlantMonth.
+//
+//   GrassField grass(terrain, random);        // both outlive the field
+//   grass.LoadCells(bytes, size);             // or LoadCells(nullptr, 0, "path") from disk
+//   grass.grassTextures[k].texture = ...;     // the scene loads grass00..05.tga
+//   grass.Build(device);                      // after the terrain is loaded
+//   each frame: grass.Draw(device, sceneTime) // view and projection read from the device
+//
+// Vertices are stored at four times world scale; the draw scales them back by 0.25.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "environment/scene_random.h"
+#include "media/texture_ref.h"
+#include "platform/gfx/d3d8.h"
+
+class TerrainMap;
+
+struct GrassTexture {
+  TextureRef texture;
+  std::int32_t count = 0;  // tufts of this type in the last build
+};
+
+// One tuft: its root in world units and its cell type.
+struct GrassTuft {
+  float x, y, z;
+  std::int32_t type;
+};
+static_assert(sizeof(GrassTuft) == 16, "a tuft record is 16 bytes");
+
+// Buffer entry of format 0x102: position (four times world scale) and one texture pair.
+struct GrassVertex {
+  float x, y, z;
+  float u, v;
+};
+static_assert(sizeof(GrassVertex) == 20, "a grass vertex is 20 bytes");
+
+constexpr DWORD kFvfGrassVertex = 0x102;
+
+class GrassField {
+ public:
+  static constexpr int kTypes = 6;
+  static constexpr std::int32_t kNoGrass = 9;
+  static constexpr int kVerticesPerTuft = 12;
+
+  GrassField(const TerrainMap& terrain, SceneRandom& random);
+  ~GrassField();
+  GrassField(const GrassField&) = delete;
+  GrassField& operator=(const GrassField&) = delete;
+
+  // Sizes the map to the terrain's points along x (60 when no terrain is loaded), every cell 0,
+  // then fills it from the grass map bytes; data null reads fileName from disk whole. Bytes
+  // of any length other than N x N x 4 are refused with E_FAIL and leave every cell 0.
+  HRESULT LoadCells(const std::uint8_t* data, std::size_t size, const char* fileName = nullptr);
+  // Tufts, vertex buffer and vertex program from the cells.
+  void Build(IDirect3DDevice8* device);
+  // The grass pass: one draw per type with tufts; nothing before the first build.
+  void Draw(IDirect3DDevice8* device, float sceneTime);
+  // Date glyphs into the cells (top-left cell at column, row), then a rebuild unless
+  // deferRebuild. A digit outside 0..9 or a month outside 1..12 writes nothing, but the
+  // rebuild still follows.
+  void PlantDigit(IDirect3DDevice8* device, int digit, int column, int row, bool deferRebuild);
+  void PlantMonth(IDirect3DDevice8* device, int month, bool deferRebuild);
+  void Release();
+
+  int columns = 0;                   // N
+  std::vector<std::int32_t> cells;   // N x N, index column + row * N
+  std::vector<GrassTuft> tufts;
+  IDirect3DVertexBuffer8* vertexBuffer = nullptr;
+  DWORD shader = 0;                  // 0 = none
+  GrassTexture grassTextures[kTypes];
+  int buildCount = 0;                // builds so far (the scene's replant count)
+
+ private:
+  const TerrainMap& terrain_;
+  SceneRandom& random_;
+};

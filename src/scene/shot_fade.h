@@ -1,0 +1,40 @@
+// The cross-fade at a camera cut: the last frame of the old shot is rendered once into a
+// texture, then laid over the live picture with an alpha that falls from 255 to 0.
+//
+//   ShotFade fade;
+//   fade.Create(device, backBufferFormat, depthFormat);  // once; invalid = cuts without fade
+//   at a cut: render into fade.texture (CaptureScene), fade.Start();
+//   each frame: fade.Update(units); if (fade.alpha > 0) fade.Draw(device);
+//   at the end: fade.Release();
+//
+// One update unit is 100 ms; speed is alpha per unit.
+#pragma once
+#include <cstdint>
+
+#include "platform/gfx/d3d8.h"
+
+class ShotFade {
+ public:
+  ShotFade() = default;
+  ~ShotFade();
+  ShotFade(const ShotFade&) = delete;
+  ShotFade& operator=(const ShotFade&) = delete;
+
+  // A square render target of min(1024, max texture width) in the back buffer's format and
+  // a depth surface of that size; valid only when both exist.
+  void Create(IDirect3DDevice8* device, D3DFORMAT colourFormat, D3DFORMAT depthFormat);
+  void Start();
+  void Update(float units);
+  // Darkens the frame by alpha / 255 and adds the captured frame weighted by alpha / 255.
+  void Draw(IDirect3DDevice8* device);
+  void Release();
+
+  bool valid = false;
+  float alpha = 0;
+  float speed = 20;
+  bool fadingIn = true;
+  int quad = -1;  // vertex-buffer table slot of the 4-vertex screen strip
+  IDirect3DTexture8* texture = nullptr;
+  IDirect3DSurface8* depthSurface = nullptr;
+  std::uint8_t colour[3] = {255, 255, 255};
+};
