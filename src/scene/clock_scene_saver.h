@@ -30,6 +30,19 @@
 // 44 up and down whatever the back buffer's aspect.
 D3DMATRIX SceneProjection();
 
+// Passes of SceneRender that can be switched off one by one (the benchmark's split of the
+// frame time); a running saver draws them all.
+enum ScenePass : std::uint32_t {
+  kPassSky = 1u << 0,
+  kPassSunMoon = 1u << 1,
+  kPassObjectMap = 1u << 2,
+  kPassClock = 1u << 3,  // numerals, hands and rod
+  kPassTerrain = 1u << 4,
+  kPassGrass = 1u << 5,
+  kPassFlare = 1u << 6,
+  kAllPasses = 0x7Fu,
+};
+
 struct NumeralPlacement {
   float x, y, z;
 };
@@ -114,6 +127,7 @@ class ClockSceneSaver : public SaverShell {
   float sceneTime = 0;  // seconds
   float cycleTimer = 0, cycleLimit = 2.0f;  // update units
   float frustumPlanes[6][4] = {};
+  std::uint32_t passMask = kAllPasses;
 
  private:
   std::uint8_t useBumpWater_ = 0;  // loaded, saved and restored; nothing in the scene reads it
