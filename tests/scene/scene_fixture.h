@@ -1,0 +1,44 @@
+// A garden-clock scene loaded from the embedded archive on the recording device, with the
+// local clock pinned: At("YYYY-MM-DD HH:MM:SS") moves the clock and runs one frame update.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/os/clock.h"
+#include "scene/clock_scene_saver.h"
+#include "support/recording_device.h"
+
+class SceneFixture : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::ClearLocalTimeOverride(); }
+
+  static void SetClock(const char* when) {
+    SYSTEMTIME t{};
+    ASSERT_TRUE(platform::ParseLocalTime(when, t)) << when;
+    ASSERT_TRUE(platform::SetLocalTimeOverride(t, true));
+  }
+  void LoadAt(const char* when, std::uint32_t seed = 7) {
+    SetClock(when);
+    scene = std::make_unique<ClockSceneSaver>();
+    scene->SetRandomSeed(seed);
+    scene->RestoreDeviceState(dev.device);
+    ASSERT_EQ(scene->LoadScene(dev.device), S_OK);
+  }
+  void At(const char* when, float elapsedMs = 40.0f) {
+    SetClock(when);
+    ASSERT_EQ(scene->FrameMove(dev.device, elapsedMs), S_OK);
+  }
+
+  // The director films only `track` from now on (17..19 face the dial from the front).
+  void FilmOnly(int track) {
+    scene->shotSchedule.count = 1;
+    scene->shotSchedule.current = 0;
+    scene->shotSchedule.entries[0] = {track, false};
+    scene->StartShot(scene->shotSchedule.entries[0]);
+  }
+
+  RecordingDevice dev{640, 480};
+  std::unique_ptr<ClockSceneSaver> scene;
+};
