@@ -54,3 +54,29 @@ TEST(TickCounter, wraps_as_a_32_bit_counter) {
   EXPECT_LT(wrapped, 1000u);
   platform::SetTickOffset(0);
 }
+
+TEST(LocalTime, a_frozen_override_moves_only_when_advanced_by_hand) {
+  SYSTEMTIME start{};
+  ASSERT_TRUE(platform::ParseLocalTime("2009-12-31 23:59:59", start));
+  EXPECT_FALSE(platform::AdvanceLocalTimeOverride(40)) << "no override: nothing to advance";
+  ASSERT_TRUE(platform::SetLocalTimeOverride(start));
+  EXPECT_FALSE(platform::AdvanceLocalTimeOverride(40)) << "a running override keeps wall time";
+  ASSERT_TRUE(platform::SetLocalTimeOverride(start, /*frozen=*/true));
+  platform::SetTickOffset(5000);  // wall time passing changes nothing
+  SYSTEMTIME now{};
+  for (int step = 0; step < 25; ++step) ASSERT_TRUE(platform::AdvanceLocalTimeOverride(40));
+  GetLocalTime(&now);
+  EXPECT_EQ(now.wYear, 2010);
+  EXPECT_EQ(now.wSecond, 0);
+  EXPECT_EQ(now.wMilliseconds, 0);
+  ASSERT_TRUE(platform::AdvanceLocalTimeOverride(1040));
+  GetLocalTime(&now);
+  EXPECT_EQ(now.wSecond, 1);
+  EXPECT_EQ(now.wMilliseconds, 40);
+  // Pinning again starts the hand-moved time afresh.
+  ASSERT_TRUE(platform::SetLocalTimeOverride(start, /*frozen=*/true));
+  GetLocalTime(&now);
+  EXPECT_EQ(now.wYear, 2009);
+  platform::SetTickOffset(0);
+  platform::ClearLocalTimeOverride();
+}

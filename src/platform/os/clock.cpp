@@ -11,6 +11,7 @@ struct Override {
   bool frozen = false;
   std::time_t start = 0;     // the pinned local time, as seconds of a UTC-less calendar
   DWORD startTick = 0;
+  std::uint64_t frozenMs = 0;  // how far a frozen clock has been moved on by hand
 } g_override;
 DWORD g_tickOffset = 0;
 
@@ -51,7 +52,13 @@ bool ToCalendarSeconds(const SYSTEMTIME& t, std::time_t& out) {
 bool SetLocalTimeOverride(const SYSTEMTIME& start, bool frozen) {
   std::time_t seconds = 0;
   if (!ToCalendarSeconds(start, seconds)) return false;
-  g_override = {true, frozen, seconds, timeGetTime()};
+  g_override = {true, frozen, seconds, timeGetTime(), 0};
+  return true;
+}
+
+bool AdvanceLocalTimeOverride(DWORD milliseconds) {
+  if (!g_override.active || !g_override.frozen) return false;
+  g_override.frozenMs += milliseconds;
   return true;
 }
 
@@ -93,7 +100,8 @@ void GetLocalTime(SYSTEMTIME* out) {
   using namespace platform;
   if (out == nullptr) return;
   if (g_override.active) {
-    const DWORD elapsed = g_override.frozen ? 0 : timeGetTime() - g_override.startTick;
+    const std::uint64_t elapsed =
+        g_override.frozen ? g_override.frozenMs : timeGetTime() - g_override.startTick;
     const std::time_t now = g_override.start + static_cast<std::time_t>(elapsed / 1000);
     std::tm tm{};
     gmtime_r(&now, &tm);

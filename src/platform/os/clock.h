@@ -26,6 +26,10 @@ namespace platform {
 // Pins the local clock: it reads `start` now and advances with the tick counter from here
 // (frozen = true: it stays at `start`). Returns false for a date that does not exist.
 bool SetLocalTimeOverride(const SYSTEMTIME& start, bool frozen = false);
+// Moves a frozen clock forward by `milliseconds` (a run that steps time itself, so that no
+// wall time leaks into what it computes). False, and nothing changes, when the clock is not
+// pinned and frozen.
+bool AdvanceLocalTimeOverride(DWORD milliseconds);
 void ClearLocalTimeOverride();
 // Parses "YYYY-MM-DD HH:MM:SS"; false when the text is not such a time or the date is invalid.
 bool ParseLocalTime(const char* text, SYSTEMTIME& out);
