@@ -33,7 +33,8 @@ void SaverShell::LoadDigitGlyphs(IDirect3DDevice8*) {
 }
 
 void SaverShell::DrawReadout(IDirect3DDevice8* d) {
-  if (d == nullptr) return;
+  // Without its quad the draws would repeat whatever buffer the scene bound last.
+  if (d == nullptr || g_vertexBuffers.FormatOf(screenQuad_) == 0) return;
   d->SetRenderState(D3DRS_ZENABLE, FALSE);
   d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
   d->SetTexture(0, nullptr);

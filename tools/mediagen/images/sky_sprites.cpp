@@ -1,5 +1,7 @@
-// The sun's glow and the lens-flare sprites (drawn additively: colour x alpha is what shows,
-// tinted by the vertex colour) and the moon (alpha-blended, transparent outside its disc).
+// The sun's glow and the lens-flare sprites (drawn additively) and the moon (alpha-blended,
+// transparent outside its disc). The sun's glow is added with the vertex alpha alone, so the
+// additive sprites carry their shape in the colour as well: colour is premultiplied by alpha
+// and fades to black where the alpha does.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -36,7 +38,7 @@ void PaintSunMoonAndFlare(MediaOutput& out) {
     const float halo = std::exp(-r * 3.2f);
     const float ray = std::exp(-r * 2.6f) * (0.5f * rays * rays2) * SmoothStep(0.0f, 0.15f, r);
     const float a = Clamp01((core + 0.7f * halo + 0.5f * ray) * EdgeFade(r));
-    return Rgba{1.0f, 0.97f, 0.9f, a};
+    return Rgba{a, 0.97f * a, 0.9f * a, a};
   });
   out.Write("453/texture/corona.tga", EncodeTga(corona, 32));
 
@@ -45,7 +47,7 @@ void PaintSunMoonAndFlare(MediaOutput& out) {
     const float disc = 1.0f - SmoothStep(0.72f, 0.8f, r);
     const float rim = std::exp(-(r - 0.74f) * (r - 0.74f) / 0.002f);
     const float a = Clamp01((0.35f * disc + 0.35f * rim) * EdgeFade(r));
-    return Rgba{1, 1, 1, a};
+    return Rgba{a, a, a, a};
   });
   out.Write("453/texture/coronacircle.tga", EncodeTga(circle, 32));
 
@@ -55,7 +57,7 @@ void PaintSunMoonAndFlare(MediaOutput& out) {
     const float fill = 0.08f * (1.0f - SmoothStep(0.5f, 0.7f, r));
     const float a = Clamp01((0.8f * band + fill) * EdgeFade(r));
     const float warm = SmoothStep(0.62f, 0.78f, r);
-    return Rgba{0.8f + 0.2f * warm, 0.9f, 1.0f - 0.25f * warm, a};
+    return Rgba{(0.8f + 0.2f * warm) * a, 0.9f * a, (1.0f - 0.25f * warm) * a, a};
   });
   out.Write("453/texture/coronaringa.tga", EncodeTga(ring, 32));
 
