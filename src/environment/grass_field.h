@@ -47,6 +47,8 @@ class GrassField {
   static constexpr int kTypes = 6;
   static constexpr std::int32_t kNoGrass = 9;
   static constexpr int kVerticesPerTuft = 12;
+  static constexpr int kDefaultColumns = 60;   // the map's size when no terrain is loaded
+  static constexpr int kMaxColumns = 1024;     // a larger terrain grows no grass map
 
   GrassField(const TerrainMap& terrain, SceneRandom& random);
   ~GrassField();
@@ -55,17 +57,27 @@ class GrassField {
 
   // Sizes the map to the terrain's points along x (60 when no terrain is loaded), every cell 0,
   // then fills it from the grass map bytes; data null reads fileName from disk whole. Bytes
-  // of any length other than N x N x 4 are refused with E_FAIL and leave every cell 0.
+  // of any length other than N x N x 4 are refused with E_FAIL and leave every cell 0; so
+  // does a file that cannot be opened. Cells are little-endian signed 32-bit integers.
   HRESULT LoadCells(const std::uint8_t* data, std::size_t size, const char* fileName = nullptr);
-  // Tufts, vertex buffer and vertex program from the cells.
+  // Tufts, vertex buffer and vertex program from the cells. Every cell on a terrain point
+  // gets 7 tufts (10 in type-2 cells and in type-3 cells of the banner rows 0..9) at random
+  // offsets inside the cell; the random generator is drawn 4 times per tuft while placing and
+  // once per drawn tuft (types 0..5) for its size. With no tufts the previous buffer and
+  // program stay. The program is "shaders\grass.vsh" of the scene archive; when it is
+  // missing or does not assemble, the previous one stays.
   void Build(IDirect3DDevice8* device);
-  // The grass pass: one draw per type with tufts; nothing before the first build.
+  // The grass pass: one draw per type with tufts; nothing before the first build, without a
+  // vertex buffer or without a program. sceneTime is in seconds. View and projection are read
+  // from the device. Leaves CULLMODE CCW, ALPHATESTENABLE off, DESTBLEND ONE and the fixed
+  // function (FVF 0x102) as the vertex shader, so later passes never run the wave program.
   void Draw(IDirect3DDevice8* device, float sceneTime);
   // Date glyphs into the cells (top-left cell at column, row), then a rebuild unless
   // deferRebuild. A digit outside 0..9 or a month outside 1..12 writes nothing, but the
   // rebuild still follows.
   void PlantDigit(IDirect3DDevice8* device, int digit, int column, int row, bool deferRebuild);
   void PlantMonth(IDirect3DDevice8* device, int month, bool deferRebuild);
+  // Releases the vertex buffer and deletes the program (also done by the destructor).
   void Release();
 
   int columns = 0;                   // N
@@ -77,6 +89,13 @@ class GrassField {
   int buildCount = 0;                // builds so far (the scene's replant count)
 
  private:
+  void PlaceTufts();                          // the tuft list from the cells
+  void WriteTufts(GrassVertex* out);          // heights, sizes and vertices; out may be null
+  void CreateShader(IDirect3DDevice8* device);
+  void DeleteShader();
+  int Rows() const { return columns > 0 ? static_cast<int>(cells.size()) / columns : 0; }
+
   const TerrainMap& terrain_;
   SceneRandom& random_;
+  IDirect3DDevice8* shaderDevice_ = nullptr;  // holds a reference while `shader` exists
 };

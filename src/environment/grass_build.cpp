@@ -1,0 +1,154 @@
+// Building the grass field: tufts scattered over the terrain cells, their crossed quads
+// written into one vertex buffer grouped by type, and the wave program assembled.
+#include <climits>
+#include <cstdint>
+
+#include "environment/grass_field.h"
+#include "media/media_file.h"
+#include "media/resource_view.h"
+#include "platform/gfx/d3dx/d3dx_math.h"
+#include "platform/gfx/d3dx/d3dx_shader.h"
+#include "world/terrain_map.h"
+
+namespace {
+// One quad of a tuft in local units; the tuft is this quad and a copy turned by 90 degrees.
+// v = 1 marks the roots, which the wave program keeps still.
+struct TemplateVertex {
+  float x, y, z, u, v;
+};
+constexpr TemplateVertex kQuad[6] = {
+    {-8, 0, 0, 1.0f, 1.0f},  {8, 0, 0, 0.01f, 1.0f}, {8, 8, 0, 0.01f, 0.01f},
+    {-8, 0, 0, 1.0f, 1.0f},  {8, 8, 0, 0.01f, 0.01f}, {-8, 8, 0, 1.0f, 0.01f},
+};
+
+// The banner's rows 0..9 grow denser: type-3 lettering there gets 10 tufts a cell.
+constexpr int kBannerRows = 10;
+constexpr int kDenseTufts = 10;
+constexpr int kTufts = 7;
+constexpr float kStoredScale = 4.0f;  // vertices are kept at four times world scale
+
+// Stream 0: position in v0, texture coordinates in v7.
+constexpr DWORD kDeclaration[] = {
+    D3DVSD_STREAM(0),
+    D3DVSD_REG(0, D3DVSDT_FLOAT3),
+    D3DVSD_REG(7, D3DVSDT_FLOAT2),
+    D3DVSD_END(),
+};
+
+float Random01(SceneRandom& random) {
+  return static_cast<float>(random.Next()) / static_cast<float>(SceneRandom::kMax);
+}
+}  // namespace
+
+void GrassField::Build(IDirect3DDevice8* device) {
+  ++buildCount;
+  PlaceTufts();
+  if (tufts.empty()) return;
+
+  if (vertexBuffer != nullptr) {
+    vertexBuffer->Release();
+    vertexBuffer = nullptr;
+  }
+  GrassVertex* out = nullptr;
+  const std::uint64_t bytes =
+      std::uint64_t{tufts.size()} * kVerticesPerTuft * sizeof(GrassVertex);
+  if (device != nullptr && bytes <= UINT_MAX &&
+      SUCCEEDED(device->CreateVertexBuffer(static_cast<UINT>(bytes), D3DUSAGE_WRITEONLY,
+                                           kFvfGrassVertex, D3DPOOL_MANAGED, &vertexBuffer)) &&
+      vertexBuffer != nullptr) {
+    BYTE* locked = nullptr;
+    if (SUCCEEDED(vertexBuffer->Lock(0, 0, &locked, 0)) && locked != nullptr) {
+      out = reinterpret_cast<GrassVertex*>(locked);
+    } else {
+      vertexBuffer->Release();  // a buffer we cannot fill would draw garbage
+      vertexBuffer = nullptr;
+    }
+  } else {
+    vertexBuffer = nullptr;
+  }
+  // Heights and sizes are taken even without a buffer, so the random sequence that follows
+  // (and the tuft list) does not depend on whether the buffer could be made.
+  WriteTufts(out);
+  if (out != nullptr) vertexBuffer->Unlock();
+  CreateShader(device);
+}
+
+void GrassField::PlaceTufts() {
+  tufts.clear();
+  const std::size_t points = terrain_.points.size();
+  const float cell = terrain_.cellX;
+  const int n = columns;
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const std::size_t k = static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * n;
+      if (k >= points || k >= cells.size()) continue;  // no ground under this cell
+      const std::int32_t type = cells[k];
+      const bool dense = type == 2 || (type == 3 && j < kBannerRows);
+      const Vec3& p = terrain_.points[k].position;
+      for (int t = dense ? kDenseTufts : kTufts; t > 0; --t) {
+        random_.Next();  // two draws the placement does not use
+        random_.Next();
+        const float ox = static_cast<float>(static_cast<int>(Random01(random_) * cell));
+        const float oz = static_cast<float>(static_cast<int>(Random01(random_) * cell));
+        tufts.push_back({p.x + ox, p.y, p.z + oz, type});
+      }
+    }
+  }
+}
+
+void GrassField::WriteTufts(GrassVertex* out) {
+  D3DXMATRIX turn[2];
+  D3DXMatrixRotationY(&turn[0], 0.0f);
+  D3DXMatrixRotationY(&turn[1], 90.0f * 0.017453292f);
+  std::size_t n = 0;
+  for (int g = 0; g < kTypes; ++g) {
+    grassTextures[g].count = 0;
+    for (GrassTuft& tuft : tufts) {
+      if (tuft.type != g) continue;
+      ++grassTextures[g].count;
+      terrain_.HeightAt(tuft.x, tuft.y, tuft.z, 0);
+      const float s = 2.0f + (Random01(random_) - 0.5f) / 2.0f;
+      D3DXMATRIX scale;
+      D3DXMatrixScaling(&scale, s, 2.25f * s, s);
+      for (const D3DXMATRIX& rotation : turn) {
+        D3DXMATRIX m;
+        D3DXMatrixMultiply(&m, &rotation, &scale);
+        m._41 = tuft.x * kStoredScale;
+        m._42 = tuft.y * kStoredScale;
+        m._43 = tuft.z * kStoredScale;
+        for (const TemplateVertex& t : kQuad) {
+          if (out != nullptr) {
+            const D3DXVECTOR3 local{t.x, t.y, t.z};
+            D3DXVECTOR3 p;
+            D3DXVec3TransformCoord(&p, &local, &m);
+            out[n] = {p.x, p.y, p.z, t.u, t.v};
+          }
+          ++n;
+        }
+      }
+    }
+  }
+}
+
+void GrassField::CreateShader(IDirect3DDevice8* device) {
+  if (device == nullptr) return;
+  ResourceView archive;
+  OpenMediaResource(archive, kSceneArchiveId);
+  MediaFile text(archive, "shaders\\grass.vsh");
+  if (!text || text.size() > UINT_MAX) return;
+  LPD3DXBUFFER code = nullptr;
+  if (FAILED(D3DXAssembleShader(text.data(), static_cast<UINT>(text.size()), 0, nullptr, &code,
+                                nullptr)) ||
+      code == nullptr) {
+    return;
+  }
+  DeleteShader();
+  DWORD handle = 0;
+  if (SUCCEEDED(device->CreateVertexShader(
+          kDeclaration, static_cast<const DWORD*>(code->GetBufferPointer()), &handle, 0))) {
+    shader = handle;
+    shaderDevice_ = device;
+    shaderDevice_->AddRef();
+  }
+  code->Release();
+}
