@@ -2,6 +2,9 @@
 // then the one application object starts up and runs.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+
+#include "platform/os/clock.h"
 
 #include "scene/clock_scene_saver.h"
 #include "shell/launch_options.h"
@@ -26,7 +29,16 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // --at: the local clock starts there and runs on, in every mode.
+  if (options.hasAt) platform::SetLocalTimeOverride(options.at);
+
   static ClockSceneSaver app;
+  if (options.snapshot) {
+    SnapshotRequest request = options.snapshotRequest;
+    if (!options.seeded) request.seed = static_cast<std::uint32_t>(std::time(nullptr));
+    app.SetRandomSeed(request.seed);
+    return app.RunSnapshot(request);
+  }
   app.StartUp(0, DecideLaunch(options));
   app.Run();
   return app.ExitCode();

@@ -30,12 +30,62 @@ bool ParseNonNegativeInt(const char* text, int& out) {
   return true;
 }
 
+// "WxH" (or "WXH"), each side 1 .. kMaxSide pixels.
+bool ParseSize(const char* text, std::uint32_t& width, std::uint32_t& height) {
+  unsigned long side[2] = {0, 0};
+  const char* p = text;
+  for (int k = 0; k < 2; ++k) {
+    if (*p < '0' || *p > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    side[k] = std::strtoul(p, &end, 10);
+    if (errno != 0 || side[k] == 0 || side[k] > SnapshotRequest::kMaxSide) return false;
+    p = end;
+    if (k == 0) {
+      if (*p != 'x' && *p != 'X') return false;
+      ++p;
+    }
+  }
+  if (*p != '\0') return false;
+  width = static_cast<std::uint32_t>(side[0]);
+  height = static_cast<std::uint32_t>(side[1]);
+  return true;
+}
+
+// Seconds of scene time: a finite, non-negative decimal number of at most a day.
+bool ParseSeconds(const char* text, double& out) {
+  if (text == nullptr || ((*text < '0' || *text > '9') && *text != '.')) return false;
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(text, &end);
+  if (errno != 0 || end == text || *end != '\0' || !(value >= 0) ||
+      value > SnapshotRequest::kMaxSeconds) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+// An unsigned 32-bit decimal number (no sign: strtoul would wrap "-1").
+bool ParseSeed(const char* text, std::uint32_t& out) {
+  if (text == nullptr || *text < '0' || *text > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull) return false;
+  out = static_cast<std::uint32_t>(value);
+  return true;
+}
+
 void AppendArgument(std::string& line, const char* arg) {
   if (!line.empty()) line += ' ';
   line += arg;
 }
 
-enum class Option { None, Root, WindowId, Window, Visual, Delay, Fps, Help, Version };
+enum class Option {
+  None, Root, WindowId, Window, Visual, Delay, Fps, Help, Version,
+  At, Snapshot, Size, Seconds, Seed,
+};
 
 // Host options may be written with one or two dashes; --help and --version need two, so
 // that "-h" or "-v" stay Windows-style switches (which mean Saver).
@@ -46,6 +96,9 @@ Option Lookup(const char* arg, bool twoDashes) {
       {"window", Option::Window, false}, {"visual", Option::Visual, false},
       {"delay", Option::Delay, false},   {"fps", Option::Fps, false},
       {"help", Option::Help, true},      {"version", Option::Version, true},
+      {"at", Option::At, true},          {"snapshot", Option::Snapshot, true},
+      {"size", Option::Size, true},      {"seconds", Option::Seconds, true},
+      {"seed", Option::Seed, true},
   };
   for (const Row& row : kRows) {
     if (std::strcmp(arg, row.name) == 0 && (twoDashes || !row.twoDashesOnly)) return row.option;
@@ -65,6 +118,8 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
     o.commandLine = program;
   }
 
+  const char* pictureOption = nullptr;  // the first of --size/--seconds/--seed, if any
+  const char* modeArgument = nullptr;   // the first switch or host option, if any
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     const bool twoDashes = std::strncmp(arg, "--", 2) == 0 && arg[2] != '\0';
@@ -87,11 +142,22 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
         return o;
       }
       AppendArgument(o.commandLine, arg);  // Windows-style switch or its number
+      if (modeArgument == nullptr) modeArgument = arg;
       continue;
     }
 
-    const bool takesValue =
-        option == Option::WindowId || option == Option::Visual || option == Option::Delay;
+    const bool takesValue = option == Option::WindowId || option == Option::Visual ||
+                            option == Option::Delay || option == Option::At ||
+                            option == Option::Snapshot || option == Option::Size ||
+                            option == Option::Seconds || option == Option::Seed;
+    if (modeArgument == nullptr &&
+        (option == Option::Root || option == Option::WindowId || option == Option::Window)) {
+      modeArgument = arg;
+    }
+    if (pictureOption == nullptr &&
+        (option == Option::Size || option == Option::Seconds || option == Option::Seed)) {
+      pictureOption = arg;
+    }
     const char* value = inlineValue;
     if (takesValue && value == nullptr) {
       if (i + 1 >= argc) {
@@ -123,8 +189,53 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
           return o;
         }
         break;
+      case Option::At:
+        if (!platform::ParseLocalTime(value, o.at)) {
+          o.error = std::string("'") + value + "' is not a local time (YYYY-MM-DD HH:MM:SS)";
+          return o;
+        }
+        o.hasAt = true;
+        break;
+      case Option::Snapshot:
+        if (*value == '\0' || std::strncmp(value, "--", 2) == 0) {
+          o.error = "option '--snapshot' needs a file name";
+          return o;
+        }
+        o.snapshot = true;
+        o.snapshotRequest.path = value;
+        break;
+      case Option::Size:
+        if (!ParseSize(value, o.snapshotRequest.width, o.snapshotRequest.height)) {
+          o.error = std::string("'") + value + "' is not a size WxH (1 to " +
+                    std::to_string(SnapshotRequest::kMaxSide) + " pixels a side)";
+          return o;
+        }
+        break;
+      case Option::Seconds:
+        if (!ParseSeconds(value, o.snapshotRequest.seconds)) {
+          o.error = std::string("'") + value + "' is not a number of seconds (0 to 86400)";
+          return o;
+        }
+        break;
+      case Option::Seed:
+        if (!ParseSeed(value, o.snapshotRequest.seed)) {
+          o.error = std::string("'") + value + "' is not a seed (0 to 4294967295)";
+          return o;
+        }
+        o.seeded = true;
+        break;
       case Option::None: break;
     }
+  }
+
+  if (pictureOption != nullptr && !o.snapshot) {
+    o.error = std::string("option '") + pictureOption + "' needs --snapshot FILE";
+    return o;
+  }
+  if (o.snapshot && modeArgument != nullptr) {
+    o.error = std::string("--snapshot makes a picture without a screen; it does not go with '") +
+              modeArgument + "'";
+    return o;
   }
 
   if (o.windowId == 0 && xscreensaverWindow != nullptr && *xscreensaverWindow != '\0') {
@@ -169,6 +280,16 @@ const char* LaunchUsage() {
          "  -visual V         accepted; the host window's visual is used\n"
          "  -delay US         pause between frames in microseconds\n"
          "  -fps              show the frames-per-second read-out\n"
+         "\n"
+         "  --at \"YYYY-MM-DD HH:MM:SS\"\n"
+         "                    start the clock at this local time (any mode)\n"
+         "\n"
+         "A picture without a screen:\n"
+         "  --snapshot FILE.png [--size WxH] [--at TIME] [--seconds S] [--seed N]\n"
+         "                    load the scene, run it S seconds (default 0) in 40 ms frames,\n"
+         "                    write one WxH frame (default 1280x720) as PNG. --at defaults\n"
+         "                    to now, the seed to the time; the same values give the same\n"
+         "                    picture\n"
          "\n"
          "  --help            this text\n"
          "  --version         the version\n"

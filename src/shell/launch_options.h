@@ -2,9 +2,12 @@
 // command_line.h so that grammar stays exactly as screensaver hosts expect it.
 //
 // Recognised (one or two dashes): -root, -window-id ID (decimal or 0x hex), -window,
-// -visual V, -delay US, -fps; two dashes only: --help, --version. The XSCREENSAVER_WINDOW
-// variable names a host window too. Every other argument is passed on, unchanged, to the
-// Windows-style command line. An unknown "--option" is a usage error.
+// -visual V, -delay US, -fps; two dashes only: --help, --version, --at "YYYY-MM-DD HH:MM:SS"
+// (every mode), and the picture run --snapshot FILE with --size WxH, --seconds S, --seed N.
+// A value may follow as the next argument or after "=". The XSCREENSAVER_WINDOW variable
+// names a host window too. Every other argument is passed on, unchanged, to the Windows-style
+// command line. An unknown "--option", a value out of range, --size/--seconds/--seed without
+// --snapshot, and --snapshot together with a mode switch are usage errors.
 //
 // Deciding the mode: a Windows-style switch (/s, -s, /p 123, ...) decides; otherwise
 // -root, -window-id or XSCREENSAVER_WINDOW select a hosted saver run; otherwise -window
@@ -12,8 +15,10 @@
 #pragma once
 #include <string>
 
+#include "platform/os/clock.h"
 #include "platform/os/types.h"
 #include "shell/saver_mode.h"
+#include "shell/snapshot_run.h"
 
 struct LaunchOptions {
   std::string commandLine;  // program name and the remaining arguments, Windows-style
@@ -25,6 +30,11 @@ struct LaunchOptions {
   std::string visual;       // -visual: accepted; the GL config follows the host's window
   int delayMicroseconds = -1;  // -delay: pause between frames, -1 = the loop's own
   bool fps = false;         // -fps: show the frames-per-second read-out
+  bool hasAt = false;       // --at: the local clock starts at `at` and runs on from there
+  SYSTEMTIME at{};
+  bool snapshot = false;    // --snapshot: write one picture and end (snapshot_run.h)
+  SnapshotRequest snapshotRequest;  // path, size and seconds; seed valid when `seeded`
+  bool seeded = false;      // --seed given; otherwise the caller picks one from the time
   std::string error;        // a usage error; empty when the arguments were understood
 };
 

@@ -105,6 +105,13 @@ class SaverShell {
   void RunPreviewPreLoop();
   // Mode ChangePassword: the system's change dialog, owned by the host window.
   void ChangeSaverPassword();
+  // --snapshot: the scene on a headless device, stepped and written as a PNG, instead of
+  // StartUp and Run (snapshot_run.h). 0, or 1 after a one-line reason on stderr.
+  int RunSnapshot(const SnapshotRequest& request);
+  // The headless device of a snapshot or benchmark: Direct3D, settings, a width x height
+  // device on no window, the tables, gamma, device state, loading screen and read-out
+  // digits, as the run loop prepares them. 0, or 1 after a reason on stderr.
+  int StartHeadless(std::uint32_t width, std::uint32_t height);
   // SIGTERM / SIGINT arrived: the run loop ends through Shutdown at its next pass.
   static void RequestStopFromSignal();
 

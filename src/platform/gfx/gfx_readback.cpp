@@ -72,5 +72,9 @@ bool WritePng(const GfxImage& image, const std::string& path, std::string* error
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    // The last bytes leave stdio's buffer only now: a full disk shows up here or nowhere.
+    FILE* raw = file.release();
+    const bool flushed = std::fflush(raw) == 0 && std::ferror(raw) == 0;
+    if (std::fclose(raw) != 0 || !flushed) return fail("write failed");
     return true;
 }
