@@ -7,7 +7,9 @@
 //   each frame: fade.Update(units); if (fade.alpha > 0) fade.Draw(device);
 //   at the end: fade.Release();
 //
-// One update unit is 100 ms; speed is alpha per unit.
+// One update unit is 100 ms; speed is alpha per unit (at speed 30 a fade from 255 takes 8.5
+// units, 0.85 s). The fade owns its texture and depth surface; the quad is a slot of the
+// process-wide vertex-buffer table, which releases it.
 #pragma once
 #include <cstdint>
 
@@ -15,17 +17,27 @@
 
 class ShotFade {
  public:
+  static constexpr UINT kMaxSize = 1024;  // texels per side of the captured frame
+
   ShotFade() = default;
   ~ShotFade();
   ShotFade(const ShotFade&) = delete;
   ShotFade& operator=(const ShotFade&) = delete;
 
   // A square render target of min(1024, max texture width) in the back buffer's format and
-  // a depth surface of that size; valid only when both exist.
+  // a depth surface of that size; valid only when both exist and the quad could be made. A
+  // failure leaves nothing behind. A second Create replaces the first.
   void Create(IDirect3DDevice8* device, D3DFORMAT colourFormat, D3DFORMAT depthFormat);
+  // alpha = 0 when fading in, 255 when fading out; an invalid fade has nothing to show and
+  // stays at 0.
   void Start();
+  // Moves alpha by units × speed towards 0 (fading out) or 255 (fading in); nothing when not
+  // valid.
   void Update(float units);
   // Darkens the frame by alpha / 255 and adds the captured frame weighted by alpha / 255.
+  // Draws nothing when not valid or when alpha is below 1. Relies on the scene's stage-0
+  // state (colour = texture × diffuse, alpha taken from the diffuse colour); leaves ZENABLE
+  // on and no texture on stage 0.
   void Draw(IDirect3DDevice8* device);
   void Release();
 
