@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds, and runs the screensaver: the windowed test run when a
-# display is there, otherwise a start-up without a screen that says what it did.
+# display is there; otherwise a picture of the garden at the current hour, drawn without a
+# screen, in build/snapshot.png. Arguments go to the executable (after /t, or after the
+# snapshot's own, so `run.sh --size 1920x1080 --seconds 5` works without a display).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -9,5 +11,12 @@ bin="$root/build/bin/marwick3d"
 if [[ -n "${DISPLAY:-}" ]]; then
   exec "$bin" /t "$@"
 fi
-echo "run: no display; starting the saver without a screen"
-exec "$bin" /s "$@"
+picture="$root/build/snapshot.png"
+hour=$(date '+%Y-%m-%d %H:00:00')
+echo "run: no display; drawing the garden at $hour without a screen"
+status=0
+"$bin" --snapshot "$picture" --at "$hour" "$@" || status=$?
+if [[ $status -eq 0 ]]; then
+  echo "run: the picture is $picture"
+fi
+exit $status
