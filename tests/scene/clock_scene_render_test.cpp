@@ -61,6 +61,10 @@ TEST_F(SceneFixture, each_pass_sets_the_states_it_relies_on) {
   LoadAt("2009-03-05 23:30:00");
   FilmOnly(17);
   At("2009-03-05 23:30:00");
+  for (auto& plane : scene->frustumPlanes) {  // nothing culled: every model of the clock draws
+    plane[0] = plane[1] = plane[2] = 0;
+    plane[3] = 1;
+  }
   Frame night = Record(dev, *scene);
   EXPECT_EQ(night.states["sky"][D3DRS_ZENABLE], FALSE);
   EXPECT_EQ(night.states["sky"][D3DRS_DESTBLEND], D3DBLEND_INVSRCALPHA);
