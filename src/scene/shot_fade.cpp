@@ -75,7 +75,12 @@ void ShotFade::Draw(IDirect3DDevice8* device) {
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
   g_vertexBuffers.SetScreenQuad(quad, 0, 0, 1.0f, 1.0f, tint, 0, 0, 1.0f, 1.0f);
   device->SetTexture(0, texture);
+  // Clamped, or the half-texel offset wraps the capture's bottom row onto the top edge.
+  device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+  device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
   device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+  device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP);
+  device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_WRAP);
 
   // Unbound, so that the next capture never renders into a texture that is being sampled.
   device->SetTexture(0, nullptr);
