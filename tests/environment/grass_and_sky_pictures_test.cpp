@@ -148,7 +148,7 @@ void MakeFlatLand(TerrainMap& land, int n, float h) {
 TEST_F(EnvironmentPicture, waving_grass_moves_at_the_tops_and_not_at_the_roots) {
   constexpr UINT kW = 480, kH = 180;
   Open(kW, kH);
-  if (d_ == nullptr) return;
+  if (IsSkipped() || HasFatalFailure()) return;
   // A bed of all six kinds on flat ground, seen from the side without perspective so that
   // every root stands on one picture row.
   land_ = std::make_unique<TerrainMap>();
@@ -163,6 +163,7 @@ TEST_F(EnvironmentPicture, waving_grass_moves_at_the_tops_and_not_at_the_roots) 
   }
   ASSERT_EQ(grass_->LoadCells(bytes.data(), bytes.size()), S_OK);
   LoadGrassTextures();
+  if (HasFatalFailure()) return;
   grass_->Build(d_);
   ASSERT_NE(grass_->shader, 0u);
 
@@ -208,7 +209,7 @@ TEST_F(EnvironmentPicture, waving_grass_moves_at_the_tops_and_not_at_the_roots) 
 TEST_F(EnvironmentPicture, the_date_banner_seen_from_above_is_written_in_white_flowers) {
   constexpr UINT kW = 960, kH = 400;
   Open(kW, kH);
-  if (d_ == nullptr) return;
+  if (IsSkipped() || HasFatalFailure()) return;
   MediaFile landFile(archive_, "Data/Land.eld"), mapFile(archive_, "Data/grass.egr");
   ASSERT_TRUE(landFile && mapFile);
   land_ = std::make_unique<TerrainMap>();
@@ -223,6 +224,7 @@ TEST_F(EnvironmentPicture, the_date_banner_seen_from_above_is_written_in_white_f
   const int year[4] = {2, 0, 2, 6};
   for (int i = 0; i < 4; ++i) grass_->PlantDigit(d_, year[i], kYearColumns[i], kBannerRow, true);
   LoadGrassTextures();
+  if (HasFatalFailure()) return;
   grass_->Build(d_);
   ASSERT_NE(grass_->shader, 0u);
 
@@ -295,7 +297,7 @@ TEST_F(EnvironmentPicture, the_date_banner_seen_from_above_is_written_in_white_f
 TEST_F(EnvironmentPicture, the_sun_glows_near_the_centre_and_its_flare_crosses_the_view) {
   constexpr UINT kW = 320, kH = 240;
   Open(kW, kH);
-  if (d_ == nullptr) return;
+  if (IsSkipped() || HasFatalFailure()) return;
   flare_ = std::make_unique<LensFlare>();
   flare_->CreateQuad(d_);
   flare_->LoadTextures();
@@ -355,7 +357,7 @@ TEST_F(EnvironmentPicture, the_sun_glows_near_the_centre_and_its_flare_crosses_t
 TEST_F(EnvironmentPicture, the_moon_is_a_round_sprite_over_the_night_sky) {
   constexpr UINT kW = 320, kH = 240;
   Open(kW, kH);
-  if (d_ == nullptr) return;
+  if (IsSkipped() || HasFatalFailure()) return;
   flare_ = std::make_unique<LensFlare>();
   flare_->CreateQuad(d_);
   flare_->LoadTextures();
