@@ -294,6 +294,6 @@ const char* LaunchUsage() {
          "  --help            this text\n"
          "  --version         the version\n"
          "\n"
-         "Exit status: 0 after a normal run, 1 when the run could not start (the reason\n"
-         "is shown), 2 for a usage error.\n";
+         "Exit status: 0 after a normal run, 1 when the run could not start or the picture\n"
+         "could not be made or written (the reason is shown), 2 for a usage error.\n";
 }
