@@ -20,12 +20,10 @@ snap() {  # snap OUTFILE ARGS...: runs one snapshot, leaves its status in $code,
 
 # PNG signature and the IHDR's width and height: "W H", or nothing for a file that is no PNG.
 png_size() {
-  python3 - "$1" <<'EOF'
-import struct, sys
-data = open(sys.argv[1], "rb").read(32)
-if data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR":
-    print(*struct.unpack(">II", data[16:24]))
-EOF
+  local head
+  head=$(od -An -v -tx1 -N24 "$1" 2>/dev/null | tr -d ' \n')
+  [[ ${head:0:16} == 89504e470d0a1a0a && ${head:24:8} == 49484452 ]] || return 0
+  echo "$((16#${head:32:8})) $((16#${head:40:8}))"
 }
 
 common=(--size 320x200 --at "2009-03-05 13:30:00" --seed 42)
