@@ -251,7 +251,7 @@ TEST(CameraTracks, routes_loop_and_camera_paths_make_shots_of_15_to_40_seconds) 
     ASSERT_EQ((pts.size() - 1) % 3, 0u);
     EXPECT_EQ(track.third, 0);
     float length = 0;
-    float lowest = 1e9f;
+    float lowest = 1e9f, reach = 0;
     for (std::size_t a = 0; a + 3 < pts.size(); a += 3) {
       checker::V3 prev = pts[a].position;
       for (int k = 1; k <= 150; ++k) {
@@ -259,6 +259,7 @@ TEST(CameraTracks, routes_loop_and_camera_paths_make_shots_of_15_to_40_seconds) 
         length += std::sqrt((q.x - prev.x) * (q.x - prev.x) + (q.y - prev.y) * (q.y - prev.y) + (q.z - prev.z) * (q.z - prev.z));
         prev = q;
         if (std::fabs(q.x) < 199 && std::fabs(q.z) < 199) lowest = std::min(lowest, q.y - HeightAt(Terrain(), q.x, q.z));
+        reach = std::max({reach, std::fabs(q.x), std::fabs(q.z)});
       }
     }
     EXPECT_GT(lowest, 1.0f);  // never through the ground
@@ -275,6 +276,10 @@ TEST(CameraTracks, routes_loop_and_camera_paths_make_shots_of_15_to_40_seconds) 
     } else {
       EXPECT_EQ(track.closed, 0);
       EXPECT_EQ(track.objectPath, 0);
+      // Shots fly clear of the tufts and flowers (about 9 tall) and stay over the land, so the
+      // view never starts beyond its edge.
+      EXPECT_GT(lowest, 9.0f);
+      EXPECT_LT(reach, 200.0f);
       EXPECT_GE(seconds, 15.0f);
       EXPECT_LE(seconds, 40.0f);
       // What a shot looks at stays inside the far plane.

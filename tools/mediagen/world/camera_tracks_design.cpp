@@ -85,6 +85,13 @@ std::vector<Anchor> Loop(float cx, float cz, float rx, float rz, float above, in
   return anchors;
 }
 
+// The point of the face `radius` units from the dial centre (measured along the face) at
+// `hourDegrees` round the dial: 0 at the 12, 90 at the 3 (which lies towards -x).
+Vec2f OnDial(float radius, float hourDegrees) {
+  const float a = Radians(hourDegrees);
+  return {-radius * std::sin(a), layout::kDialCentreZ - radius * std::cos(a) * std::cos(Radians(layout::kFaceTiltDegrees))};
+}
+
 }  // namespace
 
 formats::EvdFile BuildCameraTracks() {
@@ -99,60 +106,83 @@ formats::EvdFile BuildCameraTracks() {
   evd.tracks.push_back(MakeTrack(Loop(-120, 95, 30, 24, 2.0f, 10, 14), true, 50));   // the front garden by the cube
   evd.tracks.push_back(MakeTrack(Loop(0, -100, 40, 18, 1.5f, 10, 15), true, 50));    // round the 12
 
-  // 5: the approach: from the front of the garden towards the clock, watching the dial.
-  evd.tracks.push_back(MakeTrack({{{0, 40, 196}, dialCentre}, {{10, 62, 150}, dialCentre}, {{0, 88, 95}, dialCentre}}, false, 30));
-  // 6: along the date banner, looking at the letters ahead.
-  evd.tracks.push_back(MakeTrack({{Over(-175, 182, 40), Vec3f{-110, -2, 150}},
-                                  {Over(-60, 186, 40), Vec3f{10, -2, 150}},
-                                  {Over(60, 186, 40), Vec3f{120, -2, 150}},
-                                  {Over(175, 182, 40), Vec3f{180, -2, 150}}},
-                                 false, 32));
-  // 7 and 8: half orbits round the dial, left and right, on the outer path.
+  // 5: the approach: from the front of the garden up towards the clock, watching the dial;
+  // high enough that the upper numerals show over the beds.
+  evd.tracks.push_back(MakeTrack({{{0, 55, 196}, dialCentre}, {{8, 80, 150}, dialCentre}, {{0, 108, 100}, dialCentre}}, false, 30));
+  // 6: along the date banner from the day to the year, facing it from the front edge of the
+  // garden so the flower letters read upright, a few at a time.
+  {
+    std::vector<Anchor> banner;
+    // Each segment looks at a point far beyond the letters, level with the middle of the
+    // segment, so the heading barely swings while the camera slides past.
+    for (int i = 0; i <= 12; ++i) {
+      const float x = 150 - 25.0f * static_cast<float>(i);
+      const Vec3f eye{x, 92, 199}, letters{x - 12.5f, -1, 146};
+      banner.push_back({eye, eye + (letters - eye) * (235.0f / Length(letters - eye))});
+    }
+    evd.tracks.push_back(MakeTrack(banner, false, 34));
+  }
+  // 7 and 8: orbits round the dial from the front to the sides, left and right, on the outer
+  // path. They stop at the side: from behind, the view down the face runs off the land.
   std::vector<Anchor> left, right;
   for (int i = 0; i <= 4; ++i) {
-    const float a = Radians(45.0f * static_cast<float>(i));  // from the front (+z) round to the back
+    const float a = Radians(22.0f * static_cast<float>(i));  // from the front (+z) round to the side
     const float x = 150 * std::sin(a), z = kDialCentreZ + 135 * std::cos(a);
-    left.push_back({Over(x, z, 42), dialCentre});
-    right.push_back({Over(-x, z, 42), dialCentre});
+    left.push_back({Over(x, z, 40), dialCentre});
+    right.push_back({Over(-x, z, 40), dialCentre});
   }
-  evd.tracks.push_back(MakeTrack(left, false, 38));
-  evd.tracks.push_back(MakeTrack(right, false, 38));
-  // 9: low over the numerals from the 9 over the 12 to the 3, looking down at the pivot.
-  evd.tracks.push_back(MakeTrack({{Over(125, -20, 22), pivot}, {Over(90, -105, 22), pivot}, {Over(0, -135, 22), pivot},
-                                  {Over(-90, -105, 22), pivot}, {Over(-125, -20, 22), pivot}},
-                                 false, 36));
+  evd.tracks.push_back(MakeTrack(left, false, 32));
+  evd.tracks.push_back(MakeTrack(right, false, 32));
+  // 9: over the hands from the 9 round by the 12 to the 3, looking out at the numerals a
+  // little ahead (up the face, so the hills and the ridge close the view).
+  {
+    std::vector<Anchor> arc;
+    for (int i = 0; i <= 6; ++i) {
+      const float hour = -80.0f + 160.0f * static_cast<float>(i) / 6;
+      const Vec2f at = OnDial(50, hour), look = OnDial(108, hour + 12);
+      arc.push_back({Over(at.x, at.y, 32), Vec3f{look.x, layout::FaceGroundY(look.y) + 4, look.y}});
+    }
+    evd.tracks.push_back(MakeTrack(arc, false, 32));
+  }
   // 10: a slow dive onto the hands.
   evd.tracks.push_back(MakeTrack({{{0, 132, 110}, pivot}, {{6, 104, 58}, pivot}, {{0, 90, 34}, pivot}}, false, 22));
-  // 11: past the cottage on its terrace.
-  evd.tracks.push_back(MakeTrack({{Over(60, -120, 24), std::nullopt}, {Over(115, -128, 20), std::nullopt},
-                                  {Over(165, -135, 24), std::nullopt}, {Over(185, -185, 30), std::nullopt}},
-                                 false, 24));
+  // 11: up the garden to the cottage on its terrace, its door ahead; low, so the ridge
+  // behind it closes the view.
+  const Vec3f house{kHouseSpot.x, GroundHeight(kHouseSpot.x, kHouseSpot.y) + 7, kHouseSpot.y};
+  evd.tracks.push_back(MakeTrack({{Over(60, -85, 22), house}, {Over(100, -112, 18), house}, {Over(116, -132, 14), house},
+                                  {Over(123, -142, 11), house}},
+                                 false, 26));
   // 12: rising from the banner to an overview of the whole clock.
-  evd.tracks.push_back(MakeTrack({{Over(0, 170, 12), dialCentre}, {Over(0, 150, 60), dialCentre}, {Over(0, 125, 105), dialCentre}}, false, 20));
+  evd.tracks.push_back(MakeTrack({{Over(0, 170, 22), dialCentre}, {Over(0, 150, 65), dialCentre}, {Over(0, 125, 105), dialCentre}}, false, 22));
   // 13: a long traverse in front of the clock, facing it.
   evd.tracks.push_back(MakeTrack({{{-175, 62, 125}, Vec3f{-40, 85, -25}}, {{-60, 70, 128}, Vec3f{-10, 85, -25}},
                                   {{60, 70, 128}, Vec3f{10, 85, -25}}, {{175, 62, 125}, Vec3f{40, 85, -25}}},
                                  false, 40));
-  // 14: a butterfly's flight over the beds of the upper dial, looking where it goes.
-  evd.tracks.push_back(MakeTrack({{Over(-115, -60, 14), std::nullopt}, {Over(-70, -118, 14), std::nullopt},
-                                  {Over(0, -128, 16), std::nullopt}, {Over(70, -118, 14), std::nullopt},
-                                  {Over(115, -60, 14), std::nullopt}},
-                                 false, 28));
-  // 15: from the ridge behind the clock, looking down over it to the banner.
-  evd.tracks.push_back(MakeTrack({{Over(-40, -175, 40), Vec3f{0, 80, 0}}, {Over(0, -170, 48), Vec3f{0, 75, 10}},
-                                  {Over(40, -175, 40), Vec3f{0, 70, 20}}},
-                                 false, 26));
-  // 16: round the hedge cube and out over the banner.
-  evd.tracks.push_back(MakeTrack({{Over(-185, 75, 14), Vec3f{-152, 2, 112}}, {Over(-175, 140, 16), Vec3f{-152, 2, 112}},
-                                  {Over(-120, 178, 20), Vec3f{-100, -5, 150}}, {Over(-40, 185, 30), Vec3f{-20, -5, 150}}},
-                                 false, 26));
+  // 14: a butterfly's flight across the beds of the upper dial from the 3 towards the 9,
+  // looking at the flowers ahead (across the face, never down it).
+  {
+    std::vector<Anchor> flight;
+    for (int i = 0; i <= 5; ++i) {
+      const float hour = 70.0f - 22.0f * static_cast<float>(i);
+      const Vec2f at = OnDial(88, hour), ahead = OnDial(104, hour - 45);
+      flight.push_back({Over(at.x, at.y, 20), Over(ahead.x, ahead.y, 6)});
+    }
+    evd.tracks.push_back(MakeTrack(flight, false, 30));
+  }
+  // 15: from the hill beside the 2, over the beds of the upper dial towards the ridge (aimed
+  // up the face: looking down it from the ridge the view would run off the land).
+  const Vec3f ridgeView{50, 128, -135};  // on the ridge behind the 11
+  evd.tracks.push_back(MakeTrack({{Over(-168, -100, 18), ridgeView}, {Over(-160, -75, 20), ridgeView}, {Over(-150, -50, 22), ridgeView}}, false, 26));
+  // 16: past the hedge cube in the front garden and up the hill beside it to face the clock.
+  evd.tracks.push_back(MakeTrack({{Over(-182, 134, 26), dialCentre}, {Over(-180, 112, 30), dialCentre}, {Over(-165, 80, 30), dialCentre},
+                                  {Over(-140, 55, 30), dialCentre}}, false, 26));
   // 17..19: the director holds the view towards -z (pitch about -20, -1 and -15 degrees);
   // these glide across in front of the clock so that view frames it.
   evd.tracks.push_back(MakeTrack({{{-70, 125, 130}, std::nullopt}, {{0, 127, 134}, std::nullopt}, {{70, 125, 130}, std::nullopt}}, false, 30));
   evd.tracks.push_back(MakeTrack({{{-55, 52, 172}, std::nullopt}, {{55, 54, 160}, std::nullopt}}, false, 24));
   evd.tracks.push_back(MakeTrack({{{45, 96, 138}, std::nullopt}, {{0, 92, 128}, std::nullopt}, {{-45, 90, 122}, std::nullopt}}, false, 26));
   // 20: in from the hills on the left, round to the front.
-  evd.tracks.push_back(MakeTrack({{Over(185, -60, 30), dialCentre}, {Over(165, 40, 30), dialCentre}, {Over(110, 120, 35), dialCentre}}, false, 28));
+  evd.tracks.push_back(MakeTrack({{Over(178, -30, 10), Vec3f{-20, 115, -75}}, {Over(160, 30, 24), dialCentre}, {Over(110, 115, 32), dialCentre}}, false, 28));
   // 21: a close circle round the hands at the height of the rod's cap.
   std::vector<Anchor> ring;
   for (int i = 0; i <= 6; ++i) {
