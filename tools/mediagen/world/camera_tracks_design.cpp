@@ -163,8 +163,8 @@ formats::EvdFile BuildCameraTracks() {
   {
     std::vector<Anchor> flight;
     for (int i = 0; i <= 5; ++i) {
-      const float hour = 70.0f - 22.0f * static_cast<float>(i);
-      const Vec2f at = OnDial(88, hour), ahead = OnDial(104, hour - 45);
+      const float hour = 75.0f - 17.0f * static_cast<float>(i);
+      const Vec2f at = OnDial(88, hour), ahead = OnDial(104, hour - 35);
       flight.push_back({Over(at.x, at.y, 20), Over(ahead.x, ahead.y, 6)});
     }
     evd.tracks.push_back(MakeTrack(flight, false, 30));
@@ -174,7 +174,7 @@ formats::EvdFile BuildCameraTracks() {
   const Vec3f ridgeView{50, 128, -135};  // on the ridge behind the 11
   evd.tracks.push_back(MakeTrack({{Over(-168, -100, 18), ridgeView}, {Over(-160, -75, 20), ridgeView}, {Over(-150, -50, 22), ridgeView}}, false, 26));
   // 16: past the hedge cube in the front garden and up the hill beside it to face the clock.
-  evd.tracks.push_back(MakeTrack({{Over(-182, 134, 26), dialCentre}, {Over(-180, 112, 30), dialCentre}, {Over(-165, 80, 30), dialCentre},
+  evd.tracks.push_back(MakeTrack({{Over(-170, 145, 26), dialCentre}, {Over(-168, 112, 30), dialCentre}, {Over(-155, 80, 30), dialCentre},
                                   {Over(-140, 55, 30), dialCentre}}, false, 26));
   // 17..19: the director holds the view towards -z (pitch about -20, -1 and -15 degrees);
   // these glide across in front of the clock so that view frames it.
@@ -186,7 +186,7 @@ formats::EvdFile BuildCameraTracks() {
   // 21: a close circle round the hands at the height of the rod's cap.
   std::vector<Anchor> ring;
   for (int i = 0; i <= 6; ++i) {
-    const float a = Radians(200 - 40.0f * static_cast<float>(i));
+    const float a = Radians(165 - 25.0f * static_cast<float>(i));
     const float x = 38 * std::cos(a), z = layout::kPivotZ + 30 * std::sin(a);
     ring.push_back({Over(x, z, 16), pivot});
   }
