@@ -126,10 +126,10 @@ formats::EvdFile BuildCameraTracks() {
   // path. They stop at the side: from behind, the view down the face runs off the land.
   std::vector<Anchor> left, right;
   for (int i = 0; i <= 4; ++i) {
-    const float a = Radians(22.0f * static_cast<float>(i));  // from the front (+z) round to the side
+    const float a = Radians(20.0f * static_cast<float>(i));  // from the front (+z) round to the side
     const float x = 150 * std::sin(a), z = kDialCentreZ + 135 * std::cos(a);
-    left.push_back({Over(x, z, 40), dialCentre});
-    right.push_back({Over(-x, z, 40), dialCentre});
+    left.push_back({Over(x, z, 40.0f - 2.0f * static_cast<float>(i)), dialCentre});
+    right.push_back({Over(-x, z, 40.0f - 2.0f * static_cast<float>(i)), dialCentre});
   }
   evd.tracks.push_back(MakeTrack(left, false, 32));
   evd.tracks.push_back(MakeTrack(right, false, 32));
@@ -148,8 +148,8 @@ formats::EvdFile BuildCameraTracks() {
   evd.tracks.push_back(MakeTrack({{{0, 132, 110}, pivot}, {{6, 104, 58}, pivot}, {{0, 90, 34}, pivot}}, false, 22));
   // 11: up the garden to the cottage on its terrace, its door ahead; low, so the ridge
   // behind it closes the view.
-  const Vec3f house{kHouseSpot.x, GroundHeight(kHouseSpot.x, kHouseSpot.y) + 7, kHouseSpot.y};
-  evd.tracks.push_back(MakeTrack({{Over(60, -85, 22), house}, {Over(100, -112, 18), house}, {Over(116, -132, 14), house},
+  const Vec3f house{kHouseSpot.x, GroundHeight(kHouseSpot.x, kHouseSpot.y) + 5, kHouseSpot.y};
+  evd.tracks.push_back(MakeTrack({{Over(60, -85, 22), house}, {Over(100, -112, 18), house}, {Over(116, -132, 13), house},
                                   {Over(123, -142, 11), house}},
                                  false, 26));
   // 12: rising from the banner to an overview of the whole clock.
