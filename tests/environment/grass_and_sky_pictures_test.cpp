@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/headless_gl_device.h"
 #include "environment/date_glyphs.h"
 #include "environment/grass_field.h"
 #include "environment/lens_flare.h"
@@ -33,21 +34,10 @@ int Difference(D3DCOLOR a, D3DCOLOR b) {
 class EnvironmentPicture : public ::testing::Test {
  protected:
   void Open(UINT width, UINT height) {
-    d3d_ = CreateDirect3D({});
-    if (d3d_ == nullptr) GTEST_SKIP() << "no OpenGL on this machine (EGL could not start)";
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = width;
-    pp.BackBufferHeight = height;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24X8;
-    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, 0, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &d_),
-              D3D_OK);
-    g_textureTable.Reset();
-    g_vertexBuffers.Reset();
-    g_textureTable.Init(d3d_, d_, D3DFMT_X8R8G8B8, 0);
-    g_vertexBuffers.Init(d_, 0);
+    if (!OpenHeadlessGlDevice(width, height, &d3d_, &d_)) {
+      GTEST_SKIP() << "no OpenGL on this machine (EGL could not start)";
+    }
+    ASSERT_NE(d_, nullptr);
     OpenMediaResource(archive_, kSceneArchiveId);
     ASSERT_NE(archive_.data, nullptr) << "the scene archive is not in this build";
     // The shell's comparison for alpha tests and a plain texture stage.
@@ -67,10 +57,7 @@ class EnvironmentPicture : public ::testing::Test {
     grass_.reset();
     land_.reset();
     flare_.reset();
-    g_textureTable.Reset();
-    g_vertexBuffers.Reset();
-    if (d_) d_->Release();
-    if (d3d_) d3d_->Release();
+    CloseHeadlessGlDevice(d3d_, d_);
   }
 
   void LoadGrassTextures() {

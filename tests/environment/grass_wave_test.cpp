@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/headless_gl_device.h"
 #include "environment/grass_field.h"
 #include "media/texture_table.h"
 #include "media/vertex_buffer_table.h"
@@ -56,20 +57,10 @@ D3DXVECTOR3 ExpectedSway(const GrassVertex& p, float time) {
 class GrassWave : public ::testing::Test {
  protected:
   void SetUp() override {
-    d3d_ = CreateDirect3D({});
-    if (d3d_ == nullptr) GTEST_SKIP() << "no OpenGL on this machine (EGL could not start)";
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = pp.BackBufferHeight = kSide;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24X8;
-    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, 0, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &d_),
-              D3D_OK);
-    g_textureTable.Reset();
-    g_vertexBuffers.Reset();
-    g_textureTable.Init(d3d_, d_, D3DFMT_X8R8G8B8, 0);
-    g_vertexBuffers.Init(d_, 0);
+    if (!OpenHeadlessGlDevice(kSide, kSide, &d3d_, &d_)) {
+      GTEST_SKIP() << "no OpenGL on this machine (EGL could not start)";
+    }
+    ASSERT_NE(d_, nullptr);
 
     // One cell of lawn grass on flat ground: 7 tufts.
     MakeFlatLand(land_, 8, 3.0f);
@@ -89,10 +80,7 @@ class GrassWave : public ::testing::Test {
   }
   void TearDown() override {
     grass_.reset();
-    g_textureTable.Reset();
-    g_vertexBuffers.Reset();
-    if (d_) d_->Release();
-    if (d3d_) d3d_->Release();
+    CloseHeadlessGlDevice(d3d_, d_);
   }
 
   // Where the program puts buffer vertex `index` at `time`, relative to its resting place

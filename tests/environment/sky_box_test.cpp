@@ -1,3 +1,4 @@
+#include "support/headless_gl_device.h"
 #include "environment/sky_box.h"
 
 #include <gtest/gtest.h>
@@ -59,21 +60,10 @@ namespace {
 class SkyPicture : public ::testing::Test {
  protected:
   void SetUp() override {
-    d3d_ = CreateDirect3D({});
-    if (d3d_ == nullptr) GTEST_SKIP() << "no OpenGL on this machine (EGL could not start)";
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 160;
-    pp.BackBufferHeight = 120;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24X8;
-    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, 0, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &d_),
-              D3D_OK);
-    g_textureTable.Reset();
-    g_vertexBuffers.Reset();
-    g_textureTable.Init(d3d_, d_, D3DFMT_X8R8G8B8, 0);
-    g_vertexBuffers.Init(d_, 0);
+    if (!OpenHeadlessGlDevice(160, 120, &d3d_, &d_)) {
+      GTEST_SKIP() << "no OpenGL on this machine (EGL could not start)";
+    }
+    ASSERT_NE(d_, nullptr);
     sky_ = std::make_unique<SkyBox>();
     sky_->BuildGeometry(d_);
     sky_->LoadTextures();
@@ -84,10 +74,7 @@ class SkyPicture : public ::testing::Test {
   }
   void TearDown() override {
     sky_.reset();
-    g_textureTable.Reset();
-    g_vertexBuffers.Reset();
-    if (d_) d_->Release();
-    if (d3d_) d3d_->Release();
+    CloseHeadlessGlDevice(d3d_, d_);
   }
 
   // The sky as the scene draws it: set `set` opaque, the next over it with `blend`.

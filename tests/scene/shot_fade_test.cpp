@@ -1,5 +1,6 @@
 // The cut's cross-fade: its render target, its timing, and the two-pass overlay, on the
 // recording device (calls) and on the headless OpenGL device (pictures).
+#include "support/headless_gl_device.h"
 #include "scene/shot_fade.h"
 
 #include <gtest/gtest.h>
@@ -262,21 +263,10 @@ class ShotFadePicture : public ::testing::Test {
   static constexpr D3DCOLOR kBottom = 0xFFFF0000;    // ...red below
 
   void SetUp() override {
-    d3d_ = CreateDirect3D({});
-    if (d3d_ == nullptr) GTEST_SKIP() << "no OpenGL on this machine (EGL could not start)";
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = kWidth;
-    pp.BackBufferHeight = kHeight;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24X8;
-    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, 0, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &d_),
-              D3D_OK);
-    g_textureTable.Reset();
-    g_vertexBuffers.Reset();
-    g_textureTable.Init(d3d_, d_, D3DFMT_X8R8G8B8, 0);
-    g_vertexBuffers.Init(d_, 0);
+    if (!OpenHeadlessGlDevice(kWidth, kHeight, &d3d_, &d_)) {
+      GTEST_SKIP() << "no OpenGL on this machine (EGL could not start)";
+    }
+    ASSERT_NE(d_, nullptr);
     scene_ = std::make_unique<ClockSceneSaver>();
     scene_->RestoreDeviceState(d_);
     fade_ = std::make_unique<ShotFade>();
@@ -288,10 +278,7 @@ class ShotFadePicture : public ::testing::Test {
   void TearDown() override {
     fade_.reset();
     scene_.reset();
-    g_textureTable.Reset();
-    g_vertexBuffers.Reset();
-    if (d_) d_->Release();
-    if (d3d_) d3d_->Release();
+    CloseHeadlessGlDevice(d3d_, d_);
   }
 
   // Renders the "old shot" into the fade's target, as a capture does.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "support/headless_gl_device.h"
 #include "media/media_file.h"
 #include "media/texture_table.h"
 #include "media/vertex_buffer_table.h"
@@ -24,32 +25,17 @@ constexpr D3DCOLOR kBackground = 0xFF203040;
 class RealMediaRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    d3d_ = CreateDirect3D({});
-    if (d3d_ == nullptr) GTEST_SKIP() << "no OpenGL on this machine (EGL could not start)";
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = 320;
-    pp.BackBufferHeight = 240;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24X8;
-    ASSERT_EQ(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, 0, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device_),
-              D3D_OK);
-    g_textureTable.Reset();
-    g_vertexBuffers.Reset();
-    g_textureTable.Init(d3d_, device_, D3DFMT_X8R8G8B8, 0);
-    g_vertexBuffers.Init(device_, 0);
+    if (!OpenHeadlessGlDevice(320, 240, &d3d_, &device_)) {
+      GTEST_SKIP() << "no OpenGL on this machine (EGL could not start)";
+    }
+    ASSERT_NE(device_, nullptr);
     scene_ = std::make_unique<ClockSceneSaver>();
     scene_->RestoreDeviceState(device_);
     OpenMediaResource(archive_, kSceneArchiveId);
     ASSERT_NE(archive_.data, nullptr) << "the scene archive is not in this build";
   }
   void TearDown() override {
-    g_textureTable.Reset();
-    g_vertexBuffers.Reset();
-    if (device_) device_->Release();
-    if (d3d_) d3d_->Release();
+    CloseHeadlessGlDevice(d3d_, device_);
   }
 
   bool LoadModel(EmdModel& model, const char* name) {
