@@ -66,9 +66,10 @@ float GroundHeight(float x, float z) {
 PlotCell PlanCell(int col, int row) {
   using namespace layout;
   const float x = GridX(col), z = GridZ(row);
-  // The date banner and its flower frame.
+  // The date banner and its flower frame. The white lettering stands on dark earth: on the
+  // pale sand of the paths it read grey on beige.
   if (row >= kBannerRowFirst && row <= kBannerRowLast && col >= kBannerColFirst && col <= kBannerColLast)
-    return {kSand, kBareType};
+    return {kEarth, kBareType};
   if (row >= kBannerRowFirst - 1 && row <= kBannerRowLast + 1 && col >= kBannerColFirst - 1 && col <= kBannerColLast + 1)
     return {kEarth, 5};
   // The walk between the banner and the clock.
