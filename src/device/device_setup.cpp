@@ -1,5 +1,6 @@
 // Creating the device from the adapter choice and the settings, with a conservative
 // fallback, and preparing everything that lives on it.
+#include "device/device_options.h"
 #include "device/gamma.h"
 #include "media/texture_table.h"
 #include "media/vertex_buffer_table.h"
@@ -38,23 +39,12 @@ int SaverShell::SetUpDevice(HWND mainWindow) {
   presentParams_.FullScreen_RefreshRateInHz = 0;
   presentParams_.FullScreen_PresentationInterval = 0;
 
-  const D3DFORMAT backFormat = presentParams_.BackBufferFormat;
   const AdapterRecord& record = adapters_.Selected();
-  presentParams_.AutoDepthStencilFormat =
-      d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, backFormat, backFormat, record.depthFormat) ==
-              D3D_OK
-          ? record.depthFormat
-          : D3DFMT_D16;
-  presentParams_.MultiSampleType =
-      d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, backFormat, FALSE,
-                                      record.selectedMultisample) == D3D_OK
-          ? record.selectedMultisample
-          : D3DMULTISAMPLE_NONE;
-
-  const bool hardware = (record.caps.DevCaps & D3DDEVCAPS_TLVERTEXSYSTEMMEMORY) != 0 &&
-                        record.caps.VertexShaderVersion >= 0xFFFE0100u;
-  const DWORD flags =
-      hardware ? D3DCREATE_HARDWARE_VERTEXPROCESSING : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+  const DeviceOptions options = ChooseDeviceOptions(d3d, record, presentParams_.BackBufferFormat,
+                                                    record.selectedMultisample);
+  presentParams_.AutoDepthStencilFormat = options.depthFormat;
+  presentParams_.MultiSampleType = options.multisample;
+  const DWORD flags = options.behaviour;
 
   device_ = nullptr;
   if (d3d->CreateDevice(0, D3DDEVTYPE_HAL, mainWindow, flags, &presentParams_, &device_) != D3D_OK) {

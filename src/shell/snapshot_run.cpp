@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "device/device_options.h"
 #include "device/gamma.h"
 #include "media/texture_table.h"
 #include "media/vertex_buffer_table.h"
@@ -65,20 +66,11 @@ int SaverShell::StartHeadless(std::uint32_t width, std::uint32_t height) {
   presentParams_.Windowed = FALSE;
   presentParams_.EnableAutoDepthStencil = TRUE;
   const D3DFORMAT format = presentParams_.BackBufferFormat;
-  const AdapterRecord& record = adapters_.Selected();
-  presentParams_.AutoDepthStencilFormat =
-      d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, format, format, record.depthFormat) == D3D_OK
-          ? record.depthFormat
-          : D3DFMT_D16;
-  const auto multisample = static_cast<D3DMULTISAMPLE_TYPE>(settings_.FSAA);
-  presentParams_.MultiSampleType =
-      d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, format, FALSE, multisample) == D3D_OK
-          ? multisample
-          : D3DMULTISAMPLE_NONE;
-  const bool hardware = (record.caps.DevCaps & D3DDEVCAPS_TLVERTEXSYSTEMMEMORY) != 0 &&
-                        record.caps.VertexShaderVersion >= 0xFFFE0100u;
-  const DWORD flags =
-      hardware ? D3DCREATE_HARDWARE_VERTEXPROCESSING : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+  const DeviceOptions options = ChooseDeviceOptions(
+      d3d, adapters_.Selected(), format, static_cast<D3DMULTISAMPLE_TYPE>(settings_.FSAA));
+  presentParams_.AutoDepthStencilFormat = options.depthFormat;
+  presentParams_.MultiSampleType = options.multisample;
+  const DWORD flags = options.behaviour;
 
   device_ = nullptr;
   // Window 0: the headless context, an offscreen target of the back-buffer size.
