@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/flat_land.h"
 #include "support/headless_gl_device.h"
 #include "environment/date_glyphs.h"
 #include "environment/grass_field.h"
@@ -78,15 +79,7 @@ class EnvironmentPicture : public ::testing::Test {
     d_->BeginScene();
     draw();
     d_->EndScene();
-    d_->Present(nullptr, nullptr, 0, nullptr);
-    GfxImage image;
-    EXPECT_EQ(ReadPresentedFrame(d_, &image), D3D_OK);
-    const std::string dir = MARWICK_TEST_OUTPUT_DIR;
-    std::error_code ignored;
-    std::filesystem::create_directories(dir, ignored);
-    std::string error;
-    EXPECT_TRUE(WritePng(image, dir + "/" + png, &error)) << error;
-    return image;
+    return PresentAndKeep(d_, png);
   }
 
   void Look(D3DXVECTOR3 eye, D3DXVECTOR3 at) {
@@ -117,19 +110,6 @@ class EnvironmentPicture : public ::testing::Test {
   std::unique_ptr<LensFlare> flare_;
 };
 
-void MakeFlatLand(TerrainMap& land, int n, float h) {
-  const float cell = 400.0f / 59.0f, size = cell * static_cast<float>(n - 1);
-  land.countX = land.countZ = n;
-  land.sizeX = land.sizeZ = size;
-  land.cellX = land.cellZ = cell;
-  land.points.assign(static_cast<std::size_t>(n) * n, TerrainPoint{});
-  for (int row = 0; row < n; ++row) {
-    for (int col = 0; col < n; ++col) {
-      land.points[static_cast<std::size_t>(row * n + col)].position = {
-          -size / 2 + cell * static_cast<float>(col), h, size / 2 - cell * static_cast<float>(row)};
-    }
-  }
-}
 }  // namespace
 
 TEST_F(EnvironmentPicture, waving_grass_moves_at_the_tops_and_not_at_the_roots) {

@@ -1,3 +1,4 @@
+#include "support/flat_land.h"
 #include "environment/grass_field.h"
 
 #include <gtest/gtest.h>
@@ -15,24 +16,7 @@
 #include "world/terrain_map.h"
 
 namespace {
-constexpr float kShippedCell = 400.0f / 59.0f;
 
-// A flat grid of n x n points laid like the landscape (x grows with the column, z falls
-// with the row), cells of the shipped size, at height h.
-void MakeFlatLand(TerrainMap& land, int n, float h) {
-  const float size = kShippedCell * static_cast<float>(n - 1);
-  land.countX = land.countZ = n;
-  land.sizeX = land.sizeZ = size;
-  land.cellX = land.cellZ = kShippedCell;
-  land.points.assign(static_cast<std::size_t>(n) * n, TerrainPoint{});
-  for (int row = 0; row < n; ++row) {
-    for (int col = 0; col < n; ++col) {
-      land.points[static_cast<std::size_t>(row * n + col)].position = {
-          -size / 2 + kShippedCell * static_cast<float>(col), h,
-          size / 2 - kShippedCell * static_cast<float>(row)};
-    }
-  }
-}
 
 std::vector<std::uint8_t> CellBytes(const std::vector<std::int32_t>& cells) {
   std::vector<std::uint8_t> bytes;

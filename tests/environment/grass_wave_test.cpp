@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/flat_land.h"
 #include "support/headless_gl_device.h"
 #include "environment/grass_field.h"
 #include "media/texture_table.h"
@@ -19,19 +20,6 @@ namespace {
 constexpr UINT kSide = 256;
 constexpr float kWindow = 4.0f;  // world units across the picture
 
-void MakeFlatLand(TerrainMap& land, int n, float h) {
-  const float cell = 400.0f / 59.0f, size = cell * static_cast<float>(n - 1);
-  land.countX = land.countZ = n;
-  land.sizeX = land.sizeZ = size;
-  land.cellX = land.cellZ = cell;
-  land.points.assign(static_cast<std::size_t>(n) * n, TerrainPoint{});
-  for (int row = 0; row < n; ++row) {
-    for (int col = 0; col < n; ++col) {
-      land.points[static_cast<std::size_t>(row * n + col)].position = {
-          -size / 2 + cell * static_cast<float>(col), h, size / 2 - cell * static_cast<float>(row)};
-    }
-  }
-}
 
 // What the waves should do to a vertex stored at p (four-times scale) with texture v, in
 // world units: the documented program, evaluated on the processor.

@@ -99,14 +99,7 @@ class SkyPicture : public ::testing::Test {
     sky_->SetAlpha(blend);
     sky_->DrawSet(d_, (set + 1) % 4);
     d_->EndScene();
-    d_->Present(nullptr, nullptr, 0, nullptr);
-    GfxImage image;
-    EXPECT_EQ(ReadPresentedFrame(d_, &image), D3D_OK);
-    const std::string dir = MARWICK_TEST_OUTPUT_DIR;
-    std::system(("mkdir -p " + dir).c_str());
-    std::string error;
-    WritePng(image, dir + "/" + png, &error);
-    return image;
+    return PresentAndKeep(d_, png);
   }
 
   static int MaxDifference(const GfxImage& a, const GfxImage& b) {

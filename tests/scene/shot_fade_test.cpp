@@ -312,14 +312,7 @@ class ShotFadePicture : public ::testing::Test {
       fade_->Draw(d_);
     }
     d_->EndScene();
-    d_->Present(nullptr, nullptr, 0, nullptr);
-    GfxImage image;
-    EXPECT_EQ(ReadPresentedFrame(d_, &image), D3D_OK);
-    const std::string dir = MARWICK_TEST_OUTPUT_DIR;
-    std::system(("mkdir -p " + dir).c_str());
-    std::string error;
-    WritePng(image, dir + "/" + png, &error);
-    return image;
+    return PresentAndKeep(d_, png);
   }
 
   // The largest channel difference between every pixel of a band of rows and `colour`.

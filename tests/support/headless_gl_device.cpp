@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "media/texture_table.h"
 #include "media/vertex_buffer_table.h"
 
@@ -39,4 +41,16 @@ void CloseHeadlessGlDevice(IDirect3D8*& d3d, IDirect3DDevice8*& device) {
   if (d3d != nullptr) d3d->Release();
   device = nullptr;
   d3d = nullptr;
+}
+
+GfxImage PresentAndKeep(IDirect3DDevice8* device, const std::string& png) {
+  device->Present(nullptr, nullptr, 0, nullptr);
+  GfxImage image;
+  EXPECT_EQ(ReadPresentedFrame(device, &image), D3D_OK);
+  const std::string dir = MARWICK_TEST_OUTPUT_DIR;
+  std::error_code ignored;
+  std::filesystem::create_directories(dir, ignored);
+  std::string error;
+  EXPECT_TRUE(WritePng(image, dir + "/" + png, &error)) << error;
+  return image;
 }

@@ -60,15 +60,10 @@ class RealMediaRender : public ::testing::Test {
     device_->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
     draw();
     device_->EndScene();
-    device_->Present(nullptr, nullptr, 0, nullptr);
-    GfxImage image;
-    if (ReadPresentedFrame(device_, &image) != D3D_OK) return 0;
+    const GfxImage image = PresentAndKeep(device_, png);
+    if (image.pixels.empty()) return 0;
     std::size_t covered = 0;
     for (std::uint32_t p : image.pixels) covered += (p & 0xFFFFFF) != (kBackground & 0xFFFFFF);
-    const std::string dir = MARWICK_TEST_OUTPUT_DIR;
-    std::system(("mkdir -p " + dir).c_str());
-    std::string error;
-    WritePng(image, dir + "/" + png, &error);
     return static_cast<double>(covered) / static_cast<double>(image.pixels.size());
   }
 
