@@ -23,6 +23,20 @@ void Tss(IDirect3DDevice8* d, DWORD stage, D3DTEXTURESTAGESTATETYPE state, DWORD
   d->SetTextureStageState(stage, state, value);
 }
 
+// Stage 0 colour = texture x diffuse.
+void ModulateStage0Colour(IDirect3DDevice8* d) {
+  Tss(d, 0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  Tss(d, 0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  Tss(d, 0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+}
+
+// Stage 0 alpha = texture alpha x diffuse alpha.
+void ModulateStage0Alpha(IDirect3DDevice8* d) {
+  Tss(d, 0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  Tss(d, 0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  Tss(d, 0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+}
+
 // Lit models: stage 0 texture x diffuse with the diffuse alpha; stage 1 texture x current.
 void LitModelStates(IDirect3DDevice8* d) {
   Rs(d, D3DRS_ZENABLE, TRUE);
@@ -30,9 +44,7 @@ void LitModelStates(IDirect3DDevice8* d) {
   Rs(d, D3DRS_ALPHATESTENABLE, FALSE);
   Rs(d, D3DRS_LIGHTING, TRUE);
   Rs(d, D3DRS_AMBIENT, 0xFF191919);
-  Tss(d, 0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  Tss(d, 0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  Tss(d, 0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  ModulateStage0Colour(d);
   Tss(d, 0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
   Tss(d, 0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
   Tss(d, 1, D3DTSS_COLOROP, D3DTOP_MODULATE);
@@ -88,12 +100,8 @@ void ClockSceneSaver::SceneRender(IDirect3DDevice8* d) {
     } else if (hour24 >= 23 || hour24 <= 4) {
       MarkRecording(d, "moon");
       Rs(d, D3DRS_ALPHAREF, 0);
-      Tss(d, 0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-      Tss(d, 0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-      Tss(d, 0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-      Tss(d, 0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-      Tss(d, 0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-      Tss(d, 0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+      ModulateStage0Colour(d);
+      ModulateStage0Alpha(d);
       Rs(d, D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
       Rs(d, D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
       Rs(d, D3DRS_LIGHTING, FALSE);
@@ -178,9 +186,7 @@ void ClockSceneSaver::SceneRender(IDirect3DDevice8* d) {
     Rs(d, D3DRS_ALPHABLENDENABLE, TRUE);
     Rs(d, D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     Rs(d, D3DRS_DESTBLEND, D3DBLEND_ONE);
-    Tss(d, 0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    Tss(d, 0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    Tss(d, 0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    ModulateStage0Alpha(d);
     sun.DrawFlare(d, 1.0f);
   }
 
