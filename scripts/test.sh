@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds, and runs every test: once in build/, once under
-# AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/.
+# AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/. Prints the time of each stage.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 jobs=$(nproc)
+times=()
+stage() {  # stage NAME COMMAND...: runs it and keeps its time for the summary
+  local name=$1 start=$SECONDS; shift
+  "$@"
+  times+=("$(printf '%-16s %4d s' "$name" $((SECONDS - start)))")
+}
+summary() { printf 'test.sh: %s\n' "${times[@]}"; }
+trap summary EXIT
 
-"$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd "$root/build" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+stage build "$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+stage tests bash -c "cd '$root/build' && ctest --output-on-failure --parallel $jobs --timeout 600"
 
-"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DMARWICK_SANITIZE=ON -DMARWICK_BENCH=OFF
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-(cd "$root/build-asan" && ctest --output-on-failure --parallel "$jobs" --timeout 900)
+stage "asan build" "$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DMARWICK_SANITIZE=ON -DMARWICK_BENCH=OFF
+source "$root/scripts/sanitizer-env.sh"
+stage "asan tests" bash -c "cd '$root/build-asan' && ctest --output-on-failure --parallel $jobs --timeout 900"

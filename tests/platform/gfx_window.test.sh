@@ -14,5 +14,5 @@ done
 Xvfb "$display" -screen 0 640x480x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
-for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.1; done
+for _ in $(seq 300); do [[ -e /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.1; done
 DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 "$bin/test_platform" --gtest_filter='GfxWindow.*'

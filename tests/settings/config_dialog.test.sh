@@ -18,8 +18,6 @@ cleanup() {
 trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config
 store=$XDG_CONFIG_HOME/marwick3d/settings
-# GTK keeps caches for the life of the process; a sanitizer build would call them leaks.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$bin" /c 2>&1); code=$?
 if [[ $code -eq 1 && $out == *"needs a display"* ]]; then ok "no display: /c explains and ends with 1"
@@ -34,7 +32,7 @@ for n in $(seq 71 99); do
   [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
   Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb=$!
-  for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
+  for _ in $(seq 300); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
   if kill -0 "$xvfb" 2>/dev/null && [[ -e /tmp/.X11-unix/X$n ]]; then display=:$n; break; fi
   xvfb=
 done
@@ -46,7 +44,7 @@ open_dialog() {  # starts /c and waits for its window; sets app and win
   "$bin" /c >"$work/app.log" 2>&1 &
   app=$!
   win=
-  for _ in $(seq 100); do
+  for _ in $(seq 150); do
     win=$(xdotool search --name "^$title\$" 2>/dev/null | head -1)
     [[ -n $win ]] && break
     sleep 0.2
@@ -103,7 +101,7 @@ fi
 
 click_at 252 109 10 10          # Show FPS: the check mark
 click_at 214 235 59 13 lifted   # OK
-wait_exit "$app" 20; code=$?
+wait_exit "$app" 30; code=$?
 app=
 if [[ $code -eq 0 ]]; then ok "OK closes the dialog"; else bad "OK: exit $code"; fi
 names=(ShowFPS DigClock_24H ShowTime ExitOnMouseMove SFX Music UseDesktopSettings GmCntrl
@@ -119,7 +117,7 @@ before=$(cat "$store")
 if open_dialog; then
   click_at 252 109 10 10             # Show FPS off again
   click_at 278 235 59 13 lifted      # Cancel
-  wait_exit "$app" 20; code=$?
+  wait_exit "$app" 30; code=$?
   app=
   if [[ $code -eq 0 && "$(cat "$store")" == "$before" ]]; then ok "Cancel writes nothing"
   else bad "Cancel: exit $code, store changed: $(diff <(echo "$before") "$store")"; fi
@@ -132,21 +130,21 @@ chmod +x "$work/bin/xdg-open"
 if PATH=$work/bin:$PATH open_dialog; then
   click_at 278 185 59 13             # About...
   about=
-  for _ in $(seq 50); do about=$(xdotool search --name '^About$' 2>/dev/null | head -1); [[ -n $about ]] && break; sleep 0.1; done
+  for _ in $(seq 300); do about=$(xdotool search --name '^About$' 2>/dev/null | head -1); [[ -n $about ]] && break; sleep 0.1; done
   if [[ -n $about ]]; then
     import -window "$about" "$shots/about-box.png" 2>/dev/null
     xdotool mousemove --window "$about" 10 10 key Return
-    for _ in $(seq 50); do xdotool search --name '^About$' >/dev/null 2>&1 || break; sleep 0.1; done
+    for _ in $(seq 300); do xdotool search --name '^About$' >/dev/null 2>&1 || break; sleep 0.1; done
     if ! xdotool search --name '^About$' >/dev/null 2>&1 && kill -0 "$app" 2>/dev/null; then
       ok "About opens the About box; its OK closes only the box"
     else bad "the About box did not close on Return, or took the dialog with it"; fi
   else bad "About showed no About box"; fi
   click_at 214 185 59 13             # Visit...
-  for _ in $(seq 50); do [[ -s $work/visited ]] && break; sleep 0.1; done
+  for _ in $(seq 300); do [[ -s $work/visited ]] && break; sleep 0.1; done
   if [[ $(cat "$work/visited" 2>/dev/null) == http* ]]; then ok "Visit opens $(cat "$work/visited")"
   else bad "Visit handed nothing to xdg-open"; fi
   xdotool mousemove --window "$win" 10 10 key Escape  # keys go to the window under the pointer
-  wait_exit "$app" 20; code=$?
+  wait_exit "$app" 30; code=$?
   app=
   if [[ $code -eq 0 && "$(cat "$store")" == "$before" ]]; then ok "Escape closes without saving"
   else bad "Escape: exit $code"; fi

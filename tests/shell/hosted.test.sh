@@ -22,7 +22,7 @@ hosted_case() {  # hosted_case NAME SIGNAL COMMAND...
   if still_running "$SAVER_PID" 1; then ok "$name keeps running through input"; else bad "$name ended"; return; fi
   [[ $(window_count) -eq 0 ]] && ok "$name makes no window of its own" || bad "$name made a window"
   kill -"$sig" "$SAVER_PID"
-  if ended "$SAVER_PID" 5; then
+  if ended "$SAVER_PID"; then
     [[ $EXIT_CODE -eq 0 ]] && ok "$name ends on SIG$sig with status 0" || bad "$name: exit $EXIT_CODE"
   else
     bad "$name ignores SIG$sig"; stop_saver

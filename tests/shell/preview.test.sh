@@ -18,7 +18,7 @@ for i in $(seq 40); do xdotool mousemove $(( 5 + i % 100 )) $(( 5 + i % 50 )); d
 xdotool mousemove 20 20 click 1 click 3 key a key Escape
 if still_running "$SAVER_PID" 1; then ok "input never ends the preview"; else bad "input ended it"; fi
 exec {HOST[1]}>&-  # the host closes: its window is destroyed
-if ended "$SAVER_PID" 5; then
+if ended "$SAVER_PID"; then
   [[ $EXIT_CODE -eq 0 ]] && ok "the host destroying its window ends it" || bad "exit $EXIT_CODE"
 else
   bad "still running without its host"; stop_saver

@@ -9,11 +9,12 @@ run_case() {  # run_case NAME EXIT_ON_MOVE WANT_END ACTIONS...
   local name=$1 onMove=$2 wantEnd=$3; shift 3
   write_settings "$onMove"
   start_saver /s
-  if ! wait_for_window; then bad "$name: no saver window"; stop_saver; return; fi
-  sleep 0.3  # the keyboard is taken once the window is mapped
+  if ! wait_for_window || ! wait_for_input; then
+    bad "$name: no saver window taking input"; stop_saver; return
+  fi
   "$@"
   if [[ $wantEnd == yes ]]; then
-    if ended "$SAVER_PID" 5; then
+    if ended "$SAVER_PID"; then
       [[ $EXIT_CODE -eq 0 ]] || bad "$name: exit status $EXIT_CODE"
       [[ $(window_count) -eq 0 ]] && ok "$name" || bad "$name: a window is left"
     else
@@ -28,7 +29,6 @@ run_case() {  # run_case NAME EXIT_ON_MOVE WANT_END ACTIONS...
 moves() {  # moves N: N pointer moves to distinct positions
   local i
   for i in $(seq "$1"); do xdotool mousemove $(( 100 + i * 7 )) $(( 100 + i * 3 )); done
-  sleep 0.3
 }
 # The first move after mapping only puts the pointer where the tests want it to start.
 key() { xdotool key "$1"; }

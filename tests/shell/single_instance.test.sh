@@ -10,7 +10,7 @@ first=$SAVER_PID
 wait_for_window || { bad "no first saver"; exit 1; }
 for args in "/s" "/t"; do
   start_saver $args
-  if ended "$SAVER_PID" 5; then
+  if ended "$SAVER_PID"; then
     [[ $EXIT_CODE -eq 0 ]] && ok "a second $args exits" || bad "second $args: exit $EXIT_CODE"
   else
     bad "a second $args keeps running"; stop_saver
@@ -19,6 +19,7 @@ for args in "/s" "/t"; do
 done
 kill -0 "$first" 2>/dev/null && ok "the first one still runs" || bad "the first one ended"
 SAVER_PID=$first
+wait_for_input || bad "the first one does not hold the keyboard"
 xdotool key space
-ended "$first" 5 && ok "the first one ends on a key" || { bad "first still running"; stop_saver; }
+ended "$first" && ok "the first one ends on a key" || { bad "first still running"; stop_saver; }
 exit $FAIL

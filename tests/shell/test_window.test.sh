@@ -19,7 +19,7 @@ xdotool key --window "$id" a
 xdotool key --window "$id" Escape
 if still_running "$SAVER_PID" 1; then ok "keys and clicks are ignored"; else bad "input ended it"; fi
 "$HELPER" close "$id"
-if ended "$SAVER_PID" 5; then
+if ended "$SAVER_PID"; then
   [[ $EXIT_CODE -eq 0 ]] && ok "closing the window ends it" || bad "exit status $EXIT_CODE"
 else
   bad "still running after close"; stop_saver
@@ -29,5 +29,5 @@ start_saver /t
 wait_for_window || { bad "no second test window"; exit 1; }
 id=$(xdotool search --class "Marwick 3D SS" | head -1)
 xdotool windowclose "$id"
-if ended "$SAVER_PID" 5; then ok "destroying the window ends it"; else bad "still running"; stop_saver; fi
+if ended "$SAVER_PID"; then ok "destroying the window ends it"; else bad "still running"; stop_saver; fi
 exit $FAIL

@@ -8,8 +8,9 @@ start_saver /s
 wait_for_window || { bad "no saver window"; exit 1; }
 "$HELPER" monitors || skip "this X server cannot define RandR monitors"
 if still_running "$SAVER_PID" 1; then ok "a monitor change while running is survived"; else bad "it ended"; fi
+wait_for_input || bad "no keyboard after the change"
 xdotool key space
-ended "$SAVER_PID" 5 || { bad "no end after the change"; stop_saver; }
+ended "$SAVER_PID" || { bad "no end after the change"; stop_saver; }
 
 start_saver /s
 wait_for_window 2 || { bad "fewer than two saver windows: $(window_count)"; exit 1; }
@@ -21,7 +22,7 @@ if grep -q "Position: 0,0.*Geometry: 640x1024" <<<"$geometries" &&
 else
   bad "windows: $geometries"
 fi
-sleep 0.3
+wait_for_input || bad "the saver does not hold the keyboard"
 xdotool mousemove 1000 500 click 1
-if ended "$SAVER_PID" 5; then ok "a click on the second monitor ends it"; else bad "still running"; stop_saver; fi
+if ended "$SAVER_PID"; then ok "a click on the second monitor ends it"; else bad "still running"; stop_saver; fi
 exit $FAIL

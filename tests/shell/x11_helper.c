@@ -6,6 +6,8 @@
  *   x11_helper close ID       ask window ID to close (WM_DELETE_WINDOW), as a window
  *                             manager's close button does
  *   x11_helper exists ID      exit 0 when window ID exists, 1 otherwise
+ *   x11_helper grabbed        exit 0 when another client holds the keyboard grab (a saver
+ *                             that is ready for input), 1 otherwise
  */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -84,6 +86,12 @@ int main(int argc, char** argv) {
     Status ok = XGetWindowAttributes(d, (Window)strtoul(argv[2], NULL, 0), &a);
     XSync(d, False);
     return ok && errors == 0 ? 0 : 1;
+  }
+  if (strcmp(argv[1], "grabbed") == 0) {
+    int status = XGrabKeyboard(d, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (status == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
+    XSync(d, False);
+    return status == AlreadyGrabbed ? 0 : 1;
   }
   return 2;
 }

@@ -3,7 +3,7 @@
 #
 #   source "$(dirname "$0")/xvfb_session.sh"
 #   start_xvfb 1280x1024x24 || exit 0      # skips (exit 0) with a message when impossible
-#   start_saver /s; wait_for_window; ...; expect_ended "$SAVER_PID" 5
+#   start_saver /s; wait_for_input; ...; ended "$SAVER_PID" || bad "..."
 set -u
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d /tmp/marwick-xtest.XXXXXX)
@@ -37,11 +37,11 @@ start_xvfb() {
   XVFB_PID=$!
   exec 3>&-
   local i
-  for i in $(seq 100); do
+  for i in $(seq 300); do
     [[ -s $WORK/display ]] && break
     sleep 0.1
   done
-  [[ -s $WORK/display ]] || skip "Xvfb did not start: $(tail -1 "$WORK/xvfb.log")"
+  [[ -s $WORK/display ]] || { echo "FAIL Xvfb did not start: $(tail -1 "$WORK/xvfb.log")"; exit 1; }
   export DISPLAY=:$(head -1 "$WORK/display")
   unset XSCREENSAVER_WINDOW WAYLAND_DISPLAY
   export XDG_CONFIG_HOME=$WORK/config
@@ -63,38 +63,47 @@ start_saver() {
   PIDS+=("$SAVER_PID")
 }
 
-# wait_for_window [COUNT]: until COUNT (1) windows of the saver's class exist; 10 s at most.
-wait_for_window() {
-  local want=${1:-1} i n
-  for i in $(seq 100); do
-    n=$(xdotool search --class "Marwick 3D SS" 2>/dev/null | wc -l)
-    (( n >= want )) && return 0
+# Waits are generous and end as soon as the awaited thing happens: a saver under the
+# sanitizers on a busy machine can take many seconds to start or to end.
+WAIT_LIMIT=${WAIT_LIMIT:-30}
+
+# poll_until SECONDS COMMAND...: true as soon as COMMAND succeeds, false after the time.
+poll_until() {
+  local limit=$(( $1 * 10 )) i; shift
+  for (( i = 0; i < limit; ++i )); do
+    "$@" && return 0
     sleep 0.1
   done
   return 1
 }
 
 window_count() { xdotool search --class "Marwick 3D SS" 2>/dev/null | wc -l; }
+mapped_window_count() { xdotool search --onlyvisible --class "Marwick 3D SS" 2>/dev/null | wc -l; }
+at_least_windows() { (( $(mapped_window_count) >= $1 )); }
 
-# ended PID SECONDS: true when the process ended within the time; EXIT_CODE holds its code.
+# wait_for_window [COUNT]: until COUNT (1) of the saver's windows are mapped.
+wait_for_window() { poll_until "$WAIT_LIMIT" at_least_windows "${1:-1}"; }
+
+# wait_for_input: until the saver holds the keyboard, i.e. its input reaches it.
+wait_for_input() { poll_until "$WAIT_LIMIT" "$HELPER" grabbed; }
+
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# ended PID [SECONDS]: true when the process ended within the time (generous by default);
+# EXIT_CODE holds its code.
 ended() {
-  local i
-  for i in $(seq $(( $2 * 10 ))); do
-    if ! kill -0 "$1" 2>/dev/null; then
-      wait "$1"; EXIT_CODE=$?
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+  poll_until "${2:-$WAIT_LIMIT}" process_gone "$1" || return 1
+  wait "$1"; EXIT_CODE=$?
+  return 0
 }
 
-# still_running PID SECONDS: true when the process is alive after the time.
+# still_running PID SECONDS: true when the process is alive after the time (a short window:
+# this checks that something does NOT end).
 still_running() { sleep "$2"; kill -0 "$1" 2>/dev/null; }
 
 # stop_saver: ends a saver still running (test clean-up between cases).
 stop_saver() {
   kill "$SAVER_PID" 2>/dev/null
-  ended "$SAVER_PID" 5 || kill -9 "$SAVER_PID" 2>/dev/null
+  ended "$SAVER_PID" || kill -9 "$SAVER_PID" 2>/dev/null
   wait "$SAVER_PID" 2>/dev/null
 }

@@ -3,6 +3,8 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstring>
 
@@ -19,19 +21,46 @@ PFNEGLGETPLATFORMDISPLAYEXTPROC GetPlatformDisplay() {
     return fn;
 }
 
-// The surfaceless display is shared by all headless contexts and never terminated:
-// terminating it would pull the ground from under other devices' contexts.
+// The surfaceless display is shared by all headless contexts: initialised with the first
+// and terminated with the last, so that no renderer thread outlives the devices.
+int g_headlessContexts = 0;
+// Every live context of the process, headless or windowed; when the last one goes, this
+// thread's EGL state is released too.
+int g_liveContexts = 0;
+
+// Terminating the last display lets EGL unload the driver, and a later device would load
+// it (and its code generator) again; the driver also keeps caches in its own globals that
+// would then be orphaned. So the driver, once loaded, stays until the process ends: only
+// its code and caches stay, its threads and screens go with the displays.
+void KeepDriverLoaded() {
+    static bool kept = false;
+    if (kept) return;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            const std::size_t length = name ? std::strlen(name) : 0;
+            if (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0 &&
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr) {
+                kept = true;
+            }
+            return 0;
+        },
+        nullptr);
+}
+
 EGLDisplay SurfacelessDisplay(std::string* error) {
-    static EGLDisplay display = [] {
+    static const EGLDisplay display = [] {
         auto get = GetPlatformDisplay();
-        if (!get) return EGL_NO_DISPLAY;
-        EGLDisplay d = get(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (d == EGL_NO_DISPLAY) return d;
-        EGLint major = 0, minor = 0;
-        if (!eglInitialize(d, &major, &minor)) return EGL_NO_DISPLAY;
-        return d;
+        return get ? get(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
+                   : EGL_NO_DISPLAY;
     }();
-    if (display == EGL_NO_DISPLAY && error) *error = "no EGL surfaceless display (Mesa)";
+    // Initialising an initialised display does nothing; one terminated by the last
+    // headless context comes back here.
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+        if (error) *error = "no EGL surfaceless display (Mesa)";
+        return EGL_NO_DISPLAY;
+    }
     return display;
 }
 
@@ -67,26 +96,33 @@ void GlContext::Destroy() {
         }
         if (surface_) eglDestroySurface(dpy, static_cast<EGLSurface>(surface_));
         if (context_) eglDestroyContext(dpy, static_cast<EGLContext>(context_));
-        if (x11Display_) eglTerminate(dpy);
+        // A window's display is its own; the surfaceless one goes with its last context.
+        if (x11Display_ || (headless_ && --g_headlessContexts == 0)) eglTerminate(dpy);
+        if (context_ && --g_liveContexts == 0) eglReleaseThread();
     }
     if (x11Display_) XCloseDisplay(static_cast<Display*>(x11Display_));
     display_ = context_ = surface_ = x11Display_ = nullptr;
+    headless_ = false;
 }
 
 bool GlContext::CreateHeadless(std::string* error) {
     EGLDisplay dpy = SurfacelessDisplay(error);
     if (dpy == EGL_NO_DISPLAY) return false;
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        if (error) *error = "EGL cannot bind desktop OpenGL";
+    // A failure leaves the display as it found it: terminated when no context holds it.
+    auto fail = [dpy, error](const std::string& why) {
+        if (error) *error = why;
+        if (g_headlessContexts == 0) eglTerminate(dpy);
         return false;
-    }
+    };
+    if (!eglBindAPI(EGL_OPENGL_API)) return fail("EGL cannot bind desktop OpenGL");
     EGLContext ctx = eglCreateContext(dpy, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
-    if (ctx == EGL_NO_CONTEXT) {
-        if (error) *error = std::string("eglCreateContext: ") + EglErrorText();
-        return false;
-    }
+    if (ctx == EGL_NO_CONTEXT) return fail(std::string("eglCreateContext: ") + EglErrorText());
+    KeepDriverLoaded();
     display_ = dpy;
     context_ = ctx;
+    headless_ = true;
+    ++g_headlessContexts;
+    ++g_liveContexts;
     return MakeCurrent();
 }
 
@@ -155,7 +191,9 @@ bool GlContext::CreateForWindow(std::uintptr_t window, std::string* error) {
         Destroy();
         return false;
     }
+    KeepDriverLoaded();
     context_ = ctx;
+    ++g_liveContexts;
     return MakeCurrent();
 }
 

@@ -35,5 +35,6 @@ private:
     void* context_ = nullptr;   // EGLContext
     void* surface_ = nullptr;   // EGLSurface (window) or null
     void* x11Display_ = nullptr;  // Display*, ours, for the window case
+    bool headless_ = false;       // holds a share of the surfaceless display
     int swapInterval_ = -1;
 };

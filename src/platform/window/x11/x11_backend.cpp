@@ -84,6 +84,7 @@ class X11Backend : public platform::window::WindowBackend {
   bool appActive_ = false;
   bool focusCheck_ = false;
   ::Window keyboardGrab_ = 0;
+  ::Window pendingGrab_ = 0;  // an overlay still waiting for the keyboard
   std::map<HWND, std::pair<int, int>> sizes_;
 };
 
@@ -205,6 +206,8 @@ void X11Backend::TakeKeyboard(::Window w) {
     }
     usleep(10000);  // not viewable yet, or another client holds it for a moment
   }
+  // Another client (an open menu, a slow server) may hold it longer: Pump asks again.
+  pendingGrab_ = keyboardGrab_ == w ? 0 : w;
   ErrorTrap trap(dpy_);
   XSetInputFocus(dpy_, w, RevertToParent, CurrentTime);
   trap.Failed();
@@ -234,6 +237,7 @@ void X11Backend::DestroyNative(HWND window, bool attached) {
       XUngrabKeyboard(dpy_, CurrentTime);
       keyboardGrab_ = 0;
     }
+    if (pendingGrab_ == window) pendingGrab_ = 0;
     XDestroyWindow(dpy_, static_cast<::Window>(window));
   }
   trap.Failed();
@@ -334,6 +338,12 @@ std::vector<platform::window::DisplayDevice> X11Backend::Devices() {
 // ---- [events] ---------------------------------------------------------------------------
 void X11Backend::Pump() {
   if (!Ready()) return;
+  if (pendingGrab_ != 0 && keyboardGrab_ == 0 &&
+      XGrabKeyboard(dpy_, pendingGrab_, True, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+          GrabSuccess) {
+    keyboardGrab_ = pendingGrab_;
+    pendingGrab_ = 0;
+  }
   while (XPending(dpy_) > 0) {
     XEvent e;
     XNextEvent(dpy_, &e);
@@ -373,6 +383,7 @@ void X11Backend::Handle(XEvent& e) {
       const HWND gone = static_cast<HWND>(e.xdestroywindow.window);
       sizes_.erase(gone);
       if (keyboardGrab_ == gone) keyboardGrab_ = 0;
+      if (pendingGrab_ == gone) pendingGrab_ = 0;
       platform::window::WindowDestroyedElsewhere(gone);
       return;
     }
