@@ -476,7 +476,8 @@ bool GtkDialog::PressDefault() {
   const Control* focused = FocusedControl();
   if (focused != nullptr && (focused->kind == DialogItemKind::PushButton ||
                              focused->kind == DialogItemKind::DefaultButton)) {
-    return false;  // GTK presses the focused button itself
+    Command(focused->id, BN_CLICKED);  // a focused push button is the default while it has focus
+    return true;
   }
   for (std::size_t i = 0; i < template_.count; ++i) {
     const DialogItem& item = template_.items[i];
