@@ -8,11 +8,12 @@
 # nothing of ours left running. Uninstall gives the user's file back as it was.
 BIN=$1
 source "$(dirname "$0")/xvfb_session.sh"
-for tool in xscreensaver xscreensaver-command import convert; do
+for tool in xscreensaver xscreensaver-command import convert compare; do
   command -v $tool >/dev/null || skip "$tool is not installed (scripts/packages.txt lists it)"
 done
 [[ -x /usr/libexec/xscreensaver/xscreensaver-gl-visual ]] ||
   skip "xscreensaver-gl is not installed (scripts/packages.txt lists it)"
+start_xvfb 1024x768x24
 
 # The user the daemon runs as: a new one when we are root, else ourselves.
 TEST_USER=
@@ -117,35 +118,48 @@ if [[ -n $hack ]] && tr '\0' ' ' </proc/"$hack"/cmdline | grep -q -- " -root"; t
   ok "-activate starts our hack: $(tr '\0' ' ' </proc/"$hack"/cmdline)"
 else bad "-activate started no marwick3d -root: $(tail -5 "$WORK/daemon.log")"; exit 1; fi
 
-# The garden: some cells of the screen are sky blue, some grass green, over the first
+# The garden: some cells of the screen are sky blue, some grass green, and the picture moves
+# from one second to the next (the loading screen, a still garden, does not), over the first
 # pictures after loading (a camera may look at the lawn alone for a while).
-sky=0; grass=0; bright=0
-for _ in $(seq 30); do
+colours() {  # colours PNG -> "R G B" of an 8 x 8 grid of averaged cells
+  convert "$1" -scale 8x8! -depth 8 txt:- |
+    sed -n 's/.*(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p' |
+    awk '{print int($1), int($2), int($3)}'
+}
+sky=0; grass=0; bright=0; moving=0
+for i in $(seq 40); do
   sleep 1
-  import -window root "$WORK/screen.png" 2>/dev/null || continue
+  import -window root "$WORK/screen-$i.png" 2>/dev/null || continue
+  shot=$WORK/screen-$i.png
+  [[ -f $WORK/screen-$((i - 1)).png ]] || continue
+  changed=$(compare -metric AE -fuzz 5% "$shot" "$WORK/screen-$((i - 1)).png" null: 2>&1 | cut -d' ' -f1)
+  (( ${changed%.*} > 1024 * 768 / 50 )) || continue  # still loading, or a still picture
+  moving=1
   while read -r r g b; do
     (( r + g + b > 120 )) && bright=1
     (( b > r + 25 && b > g )) && sky=1
     (( g > r + 10 && g > b + 10 )) && grass=1
-  done < <(convert "$WORK/screen.png" -scale 8x8! -depth 8 txt:- |
-           sed -n 's/.*(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p' | cut -d. -f1 |
-           awk '{print int($1), int($2), int($3)}')
+  done < <(colours "$shot")
   (( sky && grass )) && break
 done
-cp "$WORK/screen.png" "$(dirname "$BIN")/../test-output/xscreensaver-daemon.png" 2>/dev/null
-if (( bright && sky && grass )); then ok "the screen shows the garden: sky and grass colours"
-else bad "the screen is not the garden (bright=$bright sky=$sky grass=$grass)"; fi
+cp "$shot" "$(dirname "$BIN")/../test-output/xscreensaver-daemon.png" 2>/dev/null
+if (( bright && sky && grass && moving )); then ok "the screen shows the garden moving: sky and grass colours"
+else bad "the screen is not the moving garden (bright=$bright sky=$sky grass=$grass moving=$moving)"; fi
 
+# Ended means exited: a zombie is gone too (reaping it is the daemon's business).
+running() { [[ -e /proc/$1 && $(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) != Z ]]; }
 start=$(date +%s%N)
 as_user xscreensaver-command -deactivate >>"$WORK/daemon.log" 2>&1
 gone=
-for _ in $(seq 300); do
-  kill -0 "$hack" 2>/dev/null || { gone=$(( ($(date +%s%N) - start) / 1000000 )); break; }
+for _ in $(seq 600); do
+  running "$hack" || { gone=$(( ($(date +%s%N) - start) / 1000000 )); break; }
   sleep 0.05
 done
-if [[ -n $gone ]] && (( gone <= 2000 )); then ok "-deactivate: our process is gone after $gone ms"
-else bad "-deactivate: our process ${gone:+took $gone ms to end}${gone:-is still running}"; fi
-left=$(pgrep -u "$user" -f "$HACK" | tr '\n' ' ')
+if [[ -z $gone ]]; then bad "-deactivate: our process is still running after 30 s"
+elif (( gone <= 2000 )); then ok "-deactivate: our process is gone after $gone ms"
+else bad "-deactivate: our process took $gone ms to end"; fi
+left=
+for p in $(pgrep -u "$user" -f "$HACK"); do running "$p" && left+=" $p"; done
 [[ -z $left ]] && ok "nothing of ours is left running" || bad "left running: $left"
 
 # The host's log: no sound-library probing, at most one line of our own.
