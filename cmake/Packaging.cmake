@@ -47,14 +47,14 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libopenal1")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | mate-screensaver | xfce4-screensaver | xsecurelock")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D garden clock screensaver")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "3D garden clock screensaver
- A large clock stands in a garden: its numerals lie around a tilted
- flower-bed dial, its hands turn with the local time and the date is planted
- in flowers. The sky passes through night, dawn, day and dusk, a sun with a
- lens flare or the moon crosses it, butterflies fly their routes and the
- camera glides between views of the garden, with music and garden sounds.
- .
- The hack runs under XScreenSaver, xsecurelock, MATE and xfce4-screensaver;
- \"marwick3d --install-xscreensaver\" adds it to a user's XScreenSaver list.
- The package also holds rar2, a tool for the RAR 2.x archives it uses.")
+# CPack puts the summary first and indents these lines itself (an empty line becomes " .").
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A large clock stands in a garden: its numerals lie around a tilted
+flower-bed dial, its hands turn with the local time and the date is planted
+in flowers. The sky passes through night, dawn, day and dusk, a sun with a
+lens flare or the moon crosses it, butterflies fly their routes and the
+camera glides between views of the garden, with music and garden sounds.
+
+The hack runs under XScreenSaver, xsecurelock, MATE and xfce4-screensaver;
+marwick3d --install-xscreensaver adds it to a user's XScreenSaver list.
+The package also holds rar2, a tool for the RAR 2.x archives it uses.")
 include(CPack)
