@@ -203,6 +203,8 @@ XscreensaverEdit AddXscreensaverHack(std::string_view file, std::string_view pro
   const Block b = FindResource(l.lines, "programs");
   if (!b.found) {
     if (!result.text.empty() && result.text.back() != '\n') result.text += '\n';
+    // A last line that continues would swallow the new resource line.
+    if (!l.lines.empty() && Continues(l.lines.back())) result.text += '\n';
     result.text += "programs:\t\t\\\n" + EntryLine(command) + "\n";
     result.changed = true;
     result.note = "added a programs list with the hack";
