@@ -1,7 +1,6 @@
 #include "platform/os/xscreensaver_install.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/os/user_files.h"
 #include "platform/os/xscreensaver_programs.h"
 
 namespace platform {
@@ -45,17 +45,6 @@ Read ReadFile(const std::string& path, std::string& text) {
   close(fd);
   text = std::move(bytes);
   return Read::Ok;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = write(fd, text.data() + done, text.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
 }
 
 // The new text replaces the file in one step; on failure the old file is untouched.
@@ -104,13 +93,7 @@ int WriteEdit(const std::string& path, const std::string& before, const Xscreens
 
 XscreensaverPaths DefaultXscreensaverPaths() {
   XscreensaverPaths paths;
-  std::string home;
-  const char* env = std::getenv("HOME");
-  if (env != nullptr && env[0] == '/') {
-    home = env;
-  } else if (const passwd* entry = getpwuid(getuid())) {
-    if (entry->pw_dir != nullptr) home = entry->pw_dir;
-  }
+  const std::string home = HomeFolder();
   if (!home.empty()) paths.userFile = home + "/.xscreensaver";
   paths.appDefaults = "/etc/X11/app-defaults/XScreenSaver";
   char exe[PATH_MAX];
