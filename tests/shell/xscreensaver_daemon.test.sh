@@ -17,23 +17,40 @@ start_xvfb 1024x768x24
 
 # The user the daemon runs as: a new one when we are root, else ourselves.
 TEST_USER=
+USER_ID=
 HOME_DIR=$(mktemp -d /tmp/marwick-xss-home.XXXXXX)
 chmod 755 "$HOME_DIR"
 DAEMON_PID=
 daemon_cleanup() {
-  if [[ -n $DAEMON_PID ]]; then
+  if [[ -n $DAEMON_PID && -n ${DISPLAY:-} ]]; then
     as_user xscreensaver-command -exit >/dev/null 2>&1
     ended "$DAEMON_PID" 30 || kill -9 "$DAEMON_PID" 2>/dev/null
   fi
   if [[ -n $TEST_USER ]]; then
-    local p
-    for p in $(pgrep -u "$TEST_USER"); do kill -9 "$p" 2>/dev/null; done
-    userdel "$TEST_USER" 2>/dev/null
+    local p i
+    for i in $(seq 50); do  # the daemon's helpers may still be on their way out
+      p=$(user_processes)
+      [[ -z $p ]] && break
+      kill -9 $p 2>/dev/null
+      sleep 0.1
+    done
+    userdel "$TEST_USER" 2>/dev/null || echo "note: could not remove the test user $TEST_USER"
   fi
   rm -rf "$HOME_DIR"
   cleanup
 }
 trap daemon_cleanup EXIT
+
+# The processes of the daemon's user ($1: only those whose command line starts so), read
+# from /proc (a fresh machine has no procps).
+user_processes() {
+  local d cmd
+  for d in /proc/[0-9]*; do
+    [[ $(stat -c %u "$d" 2>/dev/null) == "$USER_ID" ]] || continue
+    cmd=$(tr '\0' ' ' <"$d/cmdline" 2>/dev/null)
+    [[ -z ${1:-} || $cmd == "$1"* ]] && echo "${d#/proc/}"
+  done
+}
 
 if [[ $(id -u) -eq 0 ]]; then
   command -v useradd >/dev/null && command -v runuser >/dev/null ||
@@ -50,9 +67,11 @@ if [[ $(id -u) -eq 0 ]]; then
       LSAN_OPTIONS="${LSAN_OPTIONS:-}" "$@"
   }
   user=$TEST_USER
+  USER_ID=$(id -u "$TEST_USER")
 else
   as_user() { env HOME="$HOME_DIR" XDG_CONFIG_HOME="$HOME_DIR/.config" "$@"; }
   user=$(id -un)
+  USER_ID=$(id -u)
 fi
 
 # The hack as an installed copy the user can reach (the build folder may be private).
@@ -110,7 +129,7 @@ sed -i "s|$HACK -root|$HACK -root --at \"2009-03-05 13:30:00\"|" "$HOME_DIR/.xsc
 as_user xscreensaver-command -activate >>"$WORK/daemon.log" 2>&1
 hack=
 for _ in $(seq 300); do
-  hack=$(pgrep -u "$user" -f "^$HACK " | head -1)
+  hack=$(user_processes "$HACK " | head -1)
   [[ -n $hack ]] && break
   sleep 0.1
 done
@@ -159,7 +178,7 @@ if [[ -z $gone ]]; then bad "-deactivate: our process is still running after 30 
 elif (( gone <= 2000 )); then ok "-deactivate: our process is gone after $gone ms"
 else bad "-deactivate: our process took $gone ms to end"; fi
 left=
-for p in $(pgrep -u "$user" -f "$HACK"); do running "$p" && left+=" $p"; done
+for p in $(user_processes "$HACK "); do running "$p" && left+=" $p"; done
 [[ -z $left ]] && ok "nothing of ours is left running" || bad "left running: $left"
 
 # The host's log: no sound-library probing, at most one line of our own.
