@@ -15,4 +15,8 @@ Xvfb "$display" -screen 0 640x480x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
 for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.1; done
-DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 "$bin/test_platform" --gtest_filter='GfxWindow.*:DialogMnemonics.*'
+DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 "$bin/test_platform" --gtest_filter='GfxWindow.*' || exit 1
+# GTK keeps caches (fonts, D-Bus) for the life of the process; a sanitizer build would call
+# them leaks.
+DISPLAY=$display ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+  "$bin/test_platform" --gtest_filter='DialogMnemonics.*'

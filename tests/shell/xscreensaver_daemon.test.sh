@@ -165,8 +165,12 @@ cp "$shot" "$(dirname "$BIN")/../test-output/xscreensaver-daemon.png" 2>/dev/nul
 if (( bright && sky && grass && moving )); then ok "the screen shows the garden moving: sky and grass colours"
 else bad "the screen is not the moving garden (bright=$bright sky=$sky grass=$grass moving=$moving)"; fi
 
-# Ended means exited: a zombie is gone too (reaping it is the daemon's business).
+# Ended means exited: a zombie is gone too (reaping it is the daemon's business). The hack
+# must be gone within 2 s; a sanitizer build (instrumented, and scanning for leaks at exit)
+# gets three times as long.
 running() { [[ -e /proc/$1 && $(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) != Z ]]; }
+limit=2000
+ldd "$BIN" 2>/dev/null | grep -q 'libasan' && limit=6000
 start=$(date +%s%N)
 as_user xscreensaver-command -deactivate >>"$WORK/daemon.log" 2>&1
 gone=
@@ -175,7 +179,7 @@ for _ in $(seq 600); do
   sleep 0.05
 done
 if [[ -z $gone ]]; then bad "-deactivate: our process is still running after 30 s"
-elif (( gone <= 2000 )); then ok "-deactivate: our process is gone after $gone ms"
+elif (( gone <= limit )); then ok "-deactivate: our process is gone after $gone ms"
 else bad "-deactivate: our process took $gone ms to end"; fi
 left=
 for p in $(user_processes "$HACK "); do running "$p" && left+=" $p"; done
