@@ -13,6 +13,6 @@ deb=$(ls "$root"/build/marwick3d_*.deb)
 echo "package: $deb"
 dpkg-deb --field "$deb" Depends Recommends
 if command -v lintian >/dev/null; then
-  # Errors fail the build; the warnings that stay are explained in README.md.
+  # An error fails the build; warnings and notes are shown.
   lintian --fail-on error "$@" "$deb"
 fi
