@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/os/clock.h"
+#include "platform/os/xscreensaver_install.h"
 
 #include "scene/clock_scene_saver.h"
 #include "shell/launch_options.h"
@@ -27,6 +28,13 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::printf("marwick3d %s\n", MARWICK_VERSION);
     return 0;
+  }
+
+  if (options.installXscreensaver) {
+    return platform::InstallXscreensaverHack(platform::DefaultXscreensaverPaths());
+  }
+  if (options.uninstallXscreensaver) {
+    return platform::UninstallXscreensaverHack(platform::DefaultXscreensaverPaths());
   }
 
   // --at: the local clock starts there and runs on, in every mode.

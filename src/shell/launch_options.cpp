@@ -84,7 +84,7 @@ void AppendArgument(std::string& line, const char* arg) {
 
 enum class Option {
   None, Root, WindowId, Window, Visual, Delay, Fps, Help, Version,
-  At, Snapshot, Size, Seconds, Seed,
+  At, Snapshot, Size, Seconds, Seed, InstallXscreensaver, UninstallXscreensaver,
 };
 
 // Host options may be written with one or two dashes; --help and --version need two, so
@@ -99,6 +99,8 @@ Option Lookup(const char* arg, bool twoDashes) {
       {"at", Option::At, true},          {"snapshot", Option::Snapshot, true},
       {"size", Option::Size, true},      {"seconds", Option::Seconds, true},
       {"seed", Option::Seed, true},
+      {"install-xscreensaver", Option::InstallXscreensaver, true},
+      {"uninstall-xscreensaver", Option::UninstallXscreensaver, true},
   };
   for (const Row& row : kRows) {
     if (std::strcmp(arg, row.name) == 0 && (twoDashes || !row.twoDashesOnly)) return row.option;
@@ -120,6 +122,7 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
 
   const char* pictureOption = nullptr;  // the first of --size/--seconds/--seed, if any
   const char* modeArgument = nullptr;   // the first switch or host option, if any
+  const char* listArgument = nullptr;   // --install-xscreensaver or --uninstall-xscreensaver
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     const bool twoDashes = std::strncmp(arg, "--", 2) == 0 && arg[2] != '\0';
@@ -176,6 +179,16 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
       case Option::Fps: o.fps = true; break;
       case Option::Help: o.help = true; break;
       case Option::Version: o.version = true; break;
+      case Option::InstallXscreensaver:
+      case Option::UninstallXscreensaver:
+        if (listArgument != nullptr && std::strcmp(listArgument, arg) != 0) {
+          o.error = std::string("'") + listArgument + "' and '" + arg + "' do not go together";
+          return o;
+        }
+        listArgument = arg;
+        if (option == Option::InstallXscreensaver) o.installXscreensaver = true;
+        else o.uninstallXscreensaver = true;
+        break;
       case Option::Visual: o.visual = value; break;
       case Option::WindowId:
         if (!ParseWindowId(value, o.windowId)) {
@@ -238,6 +251,12 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
     return o;
   }
 
+  if (listArgument != nullptr && (modeArgument != nullptr || o.snapshot || o.hasAt)) {
+    o.error = std::string("'") + listArgument + "' edits ~/.xscreensaver and runs nothing; it " +
+              "takes no other switch";
+    return o;
+  }
+
   if (o.windowId == 0 && xscreensaverWindow != nullptr && *xscreensaverWindow != '\0') {
     // A stale or garbled variable is ignored rather than fatal: the switches still decide.
     ParseWindowId(xscreensaverWindow, o.windowId);
@@ -290,6 +309,13 @@ const char* LaunchUsage() {
          "                    write one WxH frame (default 1280x720) as PNG. --at defaults\n"
          "                    to now, the seed to the time; the same values give the same\n"
          "                    picture\n"
+         "\n"
+         "XScreenSaver's list of hacks in ~/.xscreensaver (the old file is kept as\n"
+         "~/.xscreensaver.bak):\n"
+         "  --install-xscreensaver\n"
+         "                    add this executable to the end of the list (as a GL hack)\n"
+         "  --uninstall-xscreensaver\n"
+         "                    take it out of the list again\n"
          "\n"
          "  --help            this text\n"
          "  --version         the version\n"

@@ -3,7 +3,8 @@
 //
 // Recognised (one or two dashes): -root, -window-id ID (decimal or 0x hex), -window,
 // -visual V, -delay US, -fps; two dashes only: --help, --version, --at "YYYY-MM-DD HH:MM:SS"
-// (every mode), and the picture run --snapshot FILE with --size WxH, --seconds S, --seed N.
+// (every mode), the picture run --snapshot FILE with --size WxH, --seconds S, --seed N, and
+// --install-xscreensaver / --uninstall-xscreensaver (alone: they only edit ~/.xscreensaver).
 // A value may follow as the next argument or after "=". The XSCREENSAVER_WINDOW variable
 // names a host window too. Every other argument is passed on, unchanged, to the Windows-style
 // command line. An unknown "--option", a value out of range, --size/--seconds/--seed without
@@ -35,6 +36,8 @@ struct LaunchOptions {
   bool snapshot = false;    // --snapshot: write one picture and end (snapshot_run.h)
   SnapshotRequest snapshotRequest;  // path, size and seconds; seed valid when `seeded`
   bool seeded = false;      // --seed given; otherwise the caller picks one from the time
+  bool installXscreensaver = false;    // --install-xscreensaver: add us to ~/.xscreensaver
+  bool uninstallXscreensaver = false;  // --uninstall-xscreensaver: take us out again
   std::string error;        // a usage error; empty when the arguments were understood
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The configuration dialog as a user meets it, on a virtual X display: /c opens it, a click on
 # Show FPS and OK saves all fourteen values, Cancel saves nothing, and while the dialog is
-# open a second start (/s or /c) ends at once without a window; About, Visit and Escape work.
+# open a second start (/s or /c) ends at once without a window; About, Visit and Escape work;
+# the keyboard: Tab in the template's order, Return for OK (or the focused button), Escape.
 # Without any display /c says why and ends with 1. Screenshots go to <build>/test-output/.
 set -u
 bin=$1
@@ -149,5 +150,52 @@ if PATH=$work/bin:$PATH open_dialog; then
   if [[ $code -eq 0 && "$(cat "$store")" == "$before" ]]; then ok "Escape closes without saving"
   else bad "Escape: exit $code"; fi
 else bad "the dialog did not open a third time"; fi
+
+# The keyboard, as the dialog manager answers it. With a known store the tab stops are, in
+# the template's order: (mode list, greyed while Use Desktop Settings is on) Use Desktop
+# Settings, volume, Music, SFX, gamma, anti-aliasing list, Show FPS, Show Time, the 24h/12h
+# pair (one stop), Exit on Mouse Move, Visit, About, Restore Defaults, OK, Cancel. By the
+# screen's rows, Show FPS would come before the gamma slider instead.
+printf 'marwick3d-settings 1\n[Software\\Orvex Studio\\Marwick 3D Screensaver]\n%s' \
+  '"UseDesktopSettings"=dword:00000002
+"Music"=dword:00000002
+"SFX"=dword:00000002
+"ShowTime"=dword:00000002
+"ShowFPS"=dword:00000001
+"ExitOnMouseMove"=dword:00000001
+"GmCntrl"=dword:00000064
+' >"$store"
+value() { sed -n "s/^\"$1\"=dword:\(.*\)/\1/p" "$store"; }
+keys() { xdotool mousemove --window "$win" 4 4 key --delay 120 "$@"; }  # pointer in: focus
+if open_dialog; then
+  keys Tab Tab Tab Tab Page_Up Tab Tab space Tab Tab Tab space Return
+  wait_exit "$app" 20; code=$?
+  app=
+  if [[ $code -eq 0 && $(value ShowFPS) == 00000002 && $(value ExitOnMouseMove) == 00000002 &&
+        $(value GmCntrl) != 00000064 && $(value UseDesktopSettings) == 00000002 &&
+        $(value Music) == 00000002 && $(value SFX) == 00000002 && $(value ShowTime) == 00000002 ]]; then
+    ok "Tab walks the template's order; Return presses OK and writes the changes"
+  else bad "Tab/Return: exit $code; store: $(tr '\n' ' ' <"$store")"; fi
+else bad "the dialog did not open for the keyboard"; fi
+
+before=$(cat "$store")
+if open_dialog; then
+  keys space Escape            # a change, then Escape
+  wait_exit "$app" 20; code=$?
+  app=
+  if [[ $code -eq 0 && "$(cat "$store")" == "$before" ]]; then ok "Escape after a change writes nothing"
+  else bad "Escape after a change: exit $code, store changed"; fi
+else bad "the dialog did not open for Escape"; fi
+
+if open_dialog; then
+  # Use Desktop Settings off (the mode list takes the focus again), back over the mode list
+  # to Cancel at the end, where Return presses the focused button.
+  keys space shift+Tab shift+Tab Return
+  wait_exit "$app" 20; code=$?
+  app=
+  if [[ $code -eq 0 && "$(cat "$store")" == "$before" ]]; then
+    ok "Shift+Tab walks back and wraps to Cancel; Return presses the focused Cancel"
+  else bad "Shift+Tab/Return on Cancel: exit $code, store: $(diff <(echo "$before") "$store")"; fi
+else bad "the dialog did not open for Shift+Tab"; fi
 
 exit $fail

@@ -77,3 +77,21 @@ TEST(LaunchOptions, usage_errors) {
   EXPECT_FALSE(h.help);
   EXPECT_EQ(DecideLaunch(h).mode, Saver);
 }
+
+TEST(LaunchOptions, the_xscreensaver_list_switches_stand_alone) {
+  EXPECT_TRUE(Parse({"--install-xscreensaver"}).installXscreensaver);
+  const LaunchOptions off = Parse({"--uninstall-xscreensaver"});
+  EXPECT_TRUE(off.uninstallXscreensaver);
+  EXPECT_FALSE(off.installXscreensaver);
+  EXPECT_EQ(off.error, "");
+  // One dash is a Windows-style switch, never the list edit.
+  EXPECT_FALSE(Parse({"-install-xscreensaver"}).installXscreensaver);
+  for (const std::vector<const char*>& args : std::vector<std::vector<const char*>>{
+           {"--install-xscreensaver", "--uninstall-xscreensaver"},
+           {"--install-xscreensaver", "-root"},
+           {"/s", "--uninstall-xscreensaver"},
+           {"--install-xscreensaver", "--snapshot", "x.png"},
+           {"--install-xscreensaver=yes"}}) {
+    EXPECT_NE(Parse(args).error, "") << args[0] << ' ' << (args.size() > 1 ? args[1] : "");
+  }
+}

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/audio/openal_backend_state.h"
+#include "platform/audio/sound_library_messages.h"
 
 namespace openal_backend {
 
@@ -86,7 +87,10 @@ BOOL Init(int device, DWORD freq, DWORD /*flags*/, HWND /*window*/, const void* 
     ctx = al.alcCreateContext(dev, attrs);
   } else {
     dev = al.alcOpenDevice(nullptr);  // the default output: the first device
-    if (dev == nullptr) return Fail(BASS_ERROR_DEVICE);
+    if (dev == nullptr) {
+      platform::ReportNoSound("no sound output could be opened");
+      return Fail(BASS_ERROR_DEVICE);
+    }
     const ALCint attrs[] = {ALC_FREQUENCY, rate, 0};
     ctx = al.alcCreateContext(dev, attrs);
   }
@@ -256,11 +260,17 @@ bool OpenAudioBackend(AudioFunctionTable& table) {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.al.library == nullptr) {
       const char* name = s.options.libraryName ? s.options.libraryName : kOpenAlLibraryName;
-      // Sound is optional: a machine without a sound card runs silently, so the library's
+      // Sound is optional: a machine without a sound card runs silently, so the libraries'
       // own error lines stay off the terminal unless the user asks for them.
-      setenv("ALSOFT_LOGLEVEL", "0", 0);
+      platform::SilenceSoundLibraryMessages();
       std::string why;
-      if (!LoadOpenAlApi(s.al, name, &why)) return false;
+      if (!LoadOpenAlApi(s.al, name, &why)) {
+        platform::ReleaseSoundLibraryMessages();
+        if (s.options.libraryName == nullptr) {
+          platform::ReportNoSound("the sound library (libopenal.so.1) is not installed");
+        }
+        return false;
+      }
       ++s.loadCount;
     }
   }
@@ -299,6 +309,7 @@ bool CloseAudioBackend(AudioFunctionTable& table) {
   if (open) Free();
   std::lock_guard<std::mutex> lock(s.mutex);
   UnloadOpenAlApi(s.al);
+  platform::ReleaseSoundLibraryMessages();
   return true;
 }
 

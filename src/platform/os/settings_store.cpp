@@ -1,7 +1,6 @@
 #include "platform/os/settings_store.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,10 +13,13 @@
 #include <vector>
 
 #include "platform/os/settings_store_file.h"
+#include "platform/os/user_files.h"
 
 namespace {
 using platform::SettingsDocument;
 using platform::SettingsKey;
+using platform::HomeFolder;
+using platform::WriteAll;
 
 constexpr std::size_t kMaxOpenKeys = 32;
 constexpr HKEY kFirstHandle = 0x1000;
@@ -38,15 +40,6 @@ struct StoreState {
 StoreState& State() {
   static StoreState state;
   return state;
-}
-
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return home;
-  if (const passwd* entry = getpwuid(getuid())) {
-    if (entry->pw_dir != nullptr && entry->pw_dir[0] == '/') return entry->pw_dir;
-  }
-  return {};
 }
 
 std::string StoreFolder() {
@@ -129,17 +122,6 @@ Loaded LoadFile(const std::string& path) {
     }
   }
   return loaded;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = write(fd, text.data() + done, text.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
 }
 
 // Replaces the file as one step: temporary file in the same folder, fsync, rename, fsync of

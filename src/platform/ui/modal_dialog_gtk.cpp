@@ -305,11 +305,38 @@ class GtkDialog : public DialogControls {
     static_cast<GtkDialog*>(data)->Command(IDCANCEL, BN_CLICKED);
     return TRUE;  // the procedure decides; the window is destroyed with the dialog
   }
+  // The dialog manager's keys: Escape cancels, Return presses the default button (a focused
+  // push button presses itself), Tab and Shift+Tab walk the controls in template order.
   static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
-    if (event->keyval != GDK_KEY_Escape) return FALSE;
-    static_cast<GtkDialog*>(data)->Command(IDCANCEL, BN_CLICKED);
-    return TRUE;
+    auto* d = static_cast<GtkDialog*>(data);
+    const bool plain = (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) == 0;
+    switch (event->keyval) {
+      case GDK_KEY_Escape:
+        d->Command(IDCANCEL, BN_CLICKED);
+        return TRUE;
+      case GDK_KEY_Return: case GDK_KEY_KP_Enter: case GDK_KEY_ISO_Enter:
+        return plain && d->PressDefault();
+      case GDK_KEY_Tab: case GDK_KEY_KP_Tab:
+        if (!plain) return FALSE;
+        d->MoveFocus((event->state & GDK_SHIFT_MASK) != 0 ? -1 : 1);
+        return TRUE;
+      case GDK_KEY_ISO_Left_Tab:
+        if (!plain) return FALSE;
+        d->MoveFocus(-1);
+        return TRUE;
+      default:
+        return FALSE;
+    }
   }
+
+  bool TakesFocus(const Control* c) const;
+  std::vector<Control*> TabStops();
+  Control* FocusedControl();
+  Control* NextStop(const DialogItem* after);
+  bool PressDefault();
+  int RadioRunStart(const Control* c) const;
+  void MoveFocus(int step);
+  void FocusFirst();
 
   const DialogTemplate& template_;
   HWND owner_;
@@ -329,18 +356,166 @@ class GtkDialog : public DialogControls {
   int result_ = -1;
 };
 
+// A Win32 caption's '&' marks the next letter as the mnemonic ("&&" is a plain '&'); GTK
+// marks it with '_', so a plain '_' is doubled.
+std::string MnemonicText(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] == '&') {
+      if (i + 1 < utf8.size() && utf8[i + 1] == '&') {
+        out += '&';
+        ++i;
+      } else if (i + 1 < utf8.size()) {
+        out += '_';
+      }
+    } else if (utf8[i] == '_') {
+      out += "__";
+    } else {
+      out += utf8[i];
+    }
+  }
+  return out;
+}
+
 void GtkDialog::SetText(int id, const std::string& text) {
   Control* c = Find(id);
   if (c == nullptr) return;
   c->text = text;
   const std::string utf8 = Cp1251ToUtf8(text);
+  // A label's or group box's mnemonic moves to the control after it, as in Win32.
+  auto mnemonicLabel = [&](GtkWidget* label) {
+    gtk_label_set_text_with_mnemonic(GTK_LABEL(label), MnemonicText(utf8).c_str());
+    const DialogItem* item = nullptr;
+    for (std::size_t i = 0; i < template_.count; ++i) {
+      if (template_.items[i].id == id) item = &template_.items[i];
+    }
+    Control* next = item != nullptr ? NextStop(item) : nullptr;
+    gtk_label_set_mnemonic_widget(GTK_LABEL(label), next != nullptr ? next->widget : nullptr);
+  };
   if (GTK_IS_FRAME(c->widget)) {
-    gtk_frame_set_label(GTK_FRAME(c->widget), utf8.c_str());
+    GtkWidget* label = gtk_frame_get_label_widget(GTK_FRAME(c->widget));
+    if (label == nullptr) {
+      label = gtk_label_new(nullptr);
+      gtk_frame_set_label_widget(GTK_FRAME(c->widget), label);
+      gtk_widget_show(label);
+    }
+    mnemonicLabel(label);
   } else if (GTK_IS_LABEL(c->widget)) {
-    gtk_label_set_text(GTK_LABEL(c->widget), utf8.c_str());
+    if (c->kind == DialogItemKind::Label || c->kind == DialogItemKind::CenteredLabel) {
+      mnemonicLabel(c->widget);
+    } else {
+      gtk_label_set_text(GTK_LABEL(c->widget), utf8.c_str());
+    }
   } else if (GTK_IS_BUTTON(c->widget)) {
-    gtk_button_set_label(GTK_BUTTON(c->widget), utf8.c_str());
+    gtk_button_set_label(GTK_BUTTON(c->widget), MnemonicText(utf8).c_str());
+    gtk_button_set_use_underline(GTK_BUTTON(c->widget), TRUE);
   }
+}
+
+bool GtkDialog::TakesFocus(const Control* c) const {
+  if (c == nullptr || c->widget == nullptr) return false;
+  switch (c->kind) {
+    case DialogItemKind::CheckBox: case DialogItemKind::RadioButton:
+    case DialogItemKind::Trackbar: case DialogItemKind::DropDownList:
+    case DialogItemKind::PushButton: case DialogItemKind::DefaultButton:
+      return gtk_widget_get_visible(c->widget) && gtk_widget_is_sensitive(c->widget);
+    default:
+      return false;
+  }
+}
+
+// The tab stops in template order. A run of radio buttons is one stop, its marked button
+// (else its first usable one), as a Win32 group of radios is.
+std::vector<Control*> GtkDialog::TabStops() {
+  std::vector<Control*> stops;
+  for (std::size_t i = 0; i < template_.count; ++i) {
+    const DialogItem& item = template_.items[i];
+    if (item.kind == DialogItemKind::RadioButton) {
+      if (i > 0 && template_.items[i - 1].kind == DialogItemKind::RadioButton) continue;
+      Control* chosen = nullptr;
+      for (std::size_t j = i; j < template_.count &&
+                              template_.items[j].kind == DialogItemKind::RadioButton; ++j) {
+        Control* r = Find(template_.items[j].id);
+        if (!TakesFocus(r)) continue;
+        if (chosen == nullptr || GetCheck(r->id)) chosen = r;
+        if (GetCheck(r->id)) break;
+      }
+      if (chosen != nullptr) stops.push_back(chosen);
+      continue;
+    }
+    Control* c = item.id >= 0 ? Find(item.id) : nullptr;
+    if (TakesFocus(c)) stops.push_back(c);
+  }
+  return stops;
+}
+
+// The control holding the keyboard focus (a drop-down list's focus sits in its inner button).
+Control* GtkDialog::FocusedControl() {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window_));
+  if (focus == nullptr) return nullptr;
+  for (auto& [id, c] : controls_) {
+    if (focus == c->widget || gtk_widget_is_ancestor(focus, c->widget)) return c.get();
+  }
+  return nullptr;
+}
+
+// The first control after `after` in template order that can take the focus.
+Control* GtkDialog::NextStop(const DialogItem* after) {
+  const DialogItem* end = template_.items + template_.count;
+  for (const DialogItem* item = after + 1; item < end; ++item) {
+    Control* c = item->id >= 0 ? Find(item->id) : nullptr;
+    if (c != nullptr && c->kind != DialogItemKind::GroupBox && c->kind != DialogItemKind::Label &&
+        c->kind != DialogItemKind::CenteredLabel) {
+      return c;
+    }
+  }
+  return nullptr;
+}
+
+bool GtkDialog::PressDefault() {
+  const Control* focused = FocusedControl();
+  if (focused != nullptr && (focused->kind == DialogItemKind::PushButton ||
+                             focused->kind == DialogItemKind::DefaultButton)) {
+    Command(focused->id, BN_CLICKED);  // a focused push button is the default while it has focus
+    return true;
+  }
+  for (std::size_t i = 0; i < template_.count; ++i) {
+    const DialogItem& item = template_.items[i];
+    if (item.kind != DialogItemKind::DefaultButton) continue;
+    const Control* c = Find(item.id);
+    if (c != nullptr && gtk_widget_is_sensitive(c->widget)) Command(item.id, BN_CLICKED);
+    return true;
+  }
+  return true;
+}
+
+// The template index where the run of radio buttons holding `c` starts; -1 for others.
+int GtkDialog::RadioRunStart(const Control* c) const {
+  if (c->kind != DialogItemKind::RadioButton) return -1;
+  std::size_t i = 0;
+  while (i < template_.count && template_.items[i].id != c->id) ++i;
+  while (i > 0 && template_.items[i - 1].kind == DialogItemKind::RadioButton) --i;
+  return static_cast<int>(i);
+}
+
+void GtkDialog::MoveFocus(int step) {
+  const std::vector<Control*> stops = TabStops();
+  if (stops.empty()) return;
+  const Control* focused = FocusedControl();
+  int at = -1;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    const bool sameRadioRun = focused != nullptr && focused->kind == DialogItemKind::RadioButton &&
+                              RadioRunStart(stops[i]) == RadioRunStart(focused);
+    if (stops[i] == focused || sameRadioRun) at = static_cast<int>(i);
+  }
+  const int count = static_cast<int>(stops.size());
+  const int next = at < 0 ? (step > 0 ? 0 : count - 1) : ((at + step) % count + count) % count;
+  gtk_widget_grab_focus(stops[static_cast<std::size_t>(next)]->widget);
+}
+
+void GtkDialog::FocusFirst() {
+  const std::vector<Control*> stops = TabStops();
+  if (!stops.empty()) gtk_widget_grab_focus(stops.front()->widget);
 }
 
 void GtkDialog::SetCheck(int id, bool checked) {
@@ -493,6 +668,7 @@ int GtkDialog::Run() {
   Build();
   Send(WM_INITDIALOG, 0, 0);
   if (ended_) return result_;
+  FocusFirst();
   gtk_widget_show(window_);
   loop_ = g_main_loop_new(nullptr, FALSE);
   g_main_loop_run(loop_);

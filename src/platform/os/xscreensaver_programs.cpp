@@ -1,0 +1,335 @@
+#include "platform/os/xscreensaver_programs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kEntryEnd = "\\n";  // the two characters '\' 'n'
+
+struct Lines {
+  std::vector<std::string> lines;
+  bool finalNewline = false;
+};
+
+Lines SplitLines(std::string_view text) {
+  Lines out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+      out.lines.emplace_back(text.substr(start));
+      return out;
+    }
+    out.lines.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  out.finalNewline = !text.empty();
+  return out;
+}
+
+std::string JoinLines(const Lines& l) {
+  std::string out;
+  for (std::size_t i = 0; i < l.lines.size(); ++i) {
+    out += l.lines[i];
+    if (i + 1 < l.lines.size() || l.finalNewline) out += '\n';
+  }
+  return out;
+}
+
+// Length of the line without a CR before its LF.
+std::size_t BodyEnd(const std::string& line) {
+  return !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size();
+}
+
+// A trailing odd run of backslashes continues the resource on the next line.
+bool Continues(const std::string& line) {
+  std::size_t end = BodyEnd(line);
+  std::size_t run = 0;
+  while (end > 0 && line[end - 1] == '\\') {
+    ++run;
+    --end;
+  }
+  return run % 2 == 1;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsComment(const std::string& line) {
+  const auto first = std::find_if_not(line.begin(), line.end(), IsBlank);
+  return first != line.end() && (*first == '!' || *first == '#');
+}
+
+// Where the value of the resource `name` starts on this line, or npos when the line does not
+// set it. Accepts the per-user spelling ("programs:") and the app-defaults one ("*programs:").
+std::size_t ValueStart(const std::string& line, std::string_view name) {
+  std::size_t i = 0;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  for (std::string_view prefix : {"XScreenSaver*", "XScreenSaver.", "*"}) {
+    if (line.compare(i, prefix.size(), prefix) == 0) {
+      i += prefix.size();
+      break;
+    }
+  }
+  if (line.compare(i, name.size(), name) != 0) return std::string::npos;
+  i += name.size();
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  return i < line.size() && line[i] == ':' ? i + 1 : std::string::npos;
+}
+
+struct Block {
+  bool found = false;
+  std::size_t header = 0, last = 0;  // line indexes, both inside the block
+  std::size_t valueStart = 0;        // on the header line
+};
+
+// The first logical line that sets `name`, with the lines it continues on.
+Block FindResource(const std::vector<std::string>& lines, std::string_view name) {
+  Block b;
+  std::size_t i = 0;
+  while (i < lines.size()) {
+    const std::size_t start = i;
+    while (i + 1 < lines.size() && Continues(lines[i])) ++i;
+    if (!IsComment(lines[start])) {
+      const std::size_t value = ValueStart(lines[start], name);
+      if (value != std::string::npos) {
+        b = Block{true, start, i, value};
+        return b;
+      }
+    }
+    ++i;
+  }
+  return b;
+}
+
+// The part of line `i` of the block that belongs to the list (no header, no continuation).
+struct Span {
+  std::size_t begin = 0, end = 0;
+};
+Span ListPart(const Block& b, const std::vector<std::string>& lines, std::size_t i) {
+  const std::string& line = lines[i];
+  Span s{i == b.header ? b.valueStart : 0, BodyEnd(line)};
+  if (Continues(line)) --s.end;
+  return s;
+}
+
+struct Entry {
+  bool blank = true;
+  bool off = false;
+  std::size_t dash = 0;  // offset of the '-' in the segment when `off`
+  std::string program;   // the command's file name
+};
+
+Entry ParseEntry(std::string_view s) {
+  Entry e;
+  std::size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < s.size() && IsBlank(s[i])) ++i;
+  };
+  skipBlanks();
+  if (i == s.size()) return e;
+  e.blank = false;
+  if (s[i] == '-') {
+    e.off = true;
+    e.dash = i++;
+    skipBlanks();
+  }
+  // A visual ("GL:", "default-n:") is one word ending in ':'.
+  std::size_t wordEnd = i;
+  while (wordEnd < s.size() && !IsBlank(s[wordEnd])) ++wordEnd;
+  if (wordEnd > i && s[wordEnd - 1] == ':' && s.substr(i, wordEnd - i).find('/') == std::string_view::npos) {
+    i = wordEnd;
+    skipBlanks();
+  }
+  if (i < s.size() && s[i] == '"') {  // the name shown in the settings
+    const std::size_t close = s.find('"', i + 1);
+    i = close == std::string_view::npos ? s.size() : close + 1;
+    skipBlanks();
+  }
+  std::size_t end = i;
+  while (end < s.size() && !IsBlank(s[end])) ++end;
+  std::string_view command = s.substr(i, end - i);
+  const std::size_t slash = command.rfind('/');
+  if (slash != std::string_view::npos) command.remove_prefix(slash + 1);
+  e.program = std::string(command);
+  return e;
+}
+
+// The entries of one line's list part, split at each "\n"; the text after the last "\n" is
+// the final (usually empty) segment.
+std::vector<std::string_view> Segments(std::string_view part) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = part.find(kEntryEnd, start);
+    if (end == std::string_view::npos) {
+      out.push_back(part.substr(start));
+      return out;
+    }
+    out.push_back(part.substr(start, end - start));
+    start = end + kEntryEnd.size();
+  }
+}
+
+std::string EntryLine(std::string_view command) {
+  return "  GL: \t\t\t\t" + std::string(command) + "\t\t\t    \\n";
+}
+
+// `selected:` counts the entries that are not blank, from 0.
+void MoveSelection(Lines& l, const std::vector<int>& removed) {
+  const Block sel = FindResource(l.lines, "selected");
+  if (!sel.found || removed.empty()) return;
+  std::string& line = l.lines[sel.header];
+  std::size_t i = sel.valueStart;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  std::size_t end = i;
+  while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+  if (end == i || end - i > 6) return;  // negative, absent or absurd: nothing to keep
+  const int selected = std::stoi(line.substr(i, end - i));
+  const auto before = std::count_if(removed.begin(), removed.end(), [&](int r) { return r < selected; });
+  if (before == 0) return;
+  line.replace(i, end - i, std::to_string(selected - static_cast<int>(before)));
+}
+
+}  // namespace
+
+XscreensaverEdit AddXscreensaverHack(std::string_view file, std::string_view program,
+                                     std::string_view command) {
+  XscreensaverEdit result{std::string(file), false, ""};
+  Lines l = SplitLines(file);
+  const Block b = FindResource(l.lines, "programs");
+  if (!b.found) {
+    if (!result.text.empty() && result.text.back() != '\n') result.text += '\n';
+    // A last line that continues would swallow the new resource line.
+    if (!l.lines.empty() && Continues(l.lines.back())) result.text += '\n';
+    result.text += "programs:\t\t\\\n" + EntryLine(command) + "\n";
+    result.changed = true;
+    result.note = "added a programs list with the hack";
+    return result;
+  }
+  for (std::size_t i = b.header; i <= b.last; ++i) {
+    const Span part = ListPart(b, l.lines, i);
+    std::size_t offset = part.begin;
+    for (std::string_view segment :
+         Segments(std::string_view(l.lines[i]).substr(part.begin, part.end - part.begin))) {
+      const Entry e = ParseEntry(segment);
+      if (!e.blank && e.program == program) {
+        if (!e.off) {
+          result.note = "the hack is in the list already";
+          return result;
+        }
+        l.lines[i][offset + e.dash] = ' ';  // keeps the columns as they were
+        result.text = JoinLines(l);
+        result.changed = true;
+        result.note = "switched the hack on again";
+        return result;
+      }
+      offset += segment.size() + kEntryEnd.size();
+    }
+  }
+  // Append after the last line of the list, which then has to continue onto ours.
+  std::string& last = l.lines[b.last];
+  if (!Continues(last)) {
+    const bool cr = BodyEnd(last) != last.size();
+    if (cr) last.pop_back();
+    const Span part = ListPart(b, l.lines, b.last);
+    std::string_view list = std::string_view(last).substr(part.begin, part.end - part.begin);
+    while (!list.empty() && IsBlank(list.back())) list.remove_suffix(1);
+    if (list.empty()) {
+      last += "\t\\";
+    } else if (list.size() >= kEntryEnd.size() &&
+               list.substr(list.size() - kEntryEnd.size()) == kEntryEnd) {
+      last += "\\";
+    } else {
+      last += "\\n\\";  // the old last entry was not closed
+    }
+    if (cr) last += '\r';
+  }
+  l.lines.insert(l.lines.begin() + static_cast<std::ptrdiff_t>(b.last) + 1, EntryLine(command));
+  if (b.last + 2 == l.lines.size()) l.finalNewline = true;
+  result.text = JoinLines(l);
+  result.changed = true;
+  result.note = "added the hack to the end of the list";
+  return result;
+}
+
+XscreensaverEdit RemoveXscreensaverHack(std::string_view file, std::string_view program) {
+  XscreensaverEdit result{std::string(file), false, ""};
+  Lines l = SplitLines(file);
+  const Block b = FindResource(l.lines, "programs");
+  if (!b.found) {
+    result.note = "there is no programs list";
+    return result;
+  }
+  std::vector<int> removed;
+  std::vector<bool> drop(l.lines.size(), false);
+  int index = 0;
+  for (std::size_t i = b.header; i <= b.last; ++i) {
+    std::string& line = l.lines[i];
+    const Span part = ListPart(b, l.lines, i);
+    const std::vector<std::string_view> segments =
+        Segments(std::string_view(line).substr(part.begin, part.end - part.begin));
+    std::vector<std::string_view> kept;
+    bool removedHere = false;
+    for (std::string_view segment : segments) {
+      const Entry e = ParseEntry(segment);
+      if (!e.blank && e.program == program) {
+        removed.push_back(index++);
+        removedHere = true;
+        continue;
+      }
+      if (!e.blank) ++index;
+      kept.push_back(segment);
+    }
+    if (!removedHere) continue;
+    const bool keptSomething = std::any_of(kept.begin(), kept.end(),
+                                           [](std::string_view s) { return !ParseEntry(s).blank; });
+    if (!keptSomething && i != b.header) {
+      drop[i] = true;
+      continue;
+    }
+    std::string list;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      if (k > 0) list += kEntryEnd;
+      list += kept[k];
+    }
+    line = line.substr(0, part.begin) + list + line.substr(part.end);
+  }
+  if (removed.empty()) {
+    result.note = "the hack is not in the list";
+    return result;
+  }
+  // When the list's last line went, the line before it now ends the resource.
+  if (drop[b.last]) {
+    std::size_t last = b.last;
+    while (last > b.header && drop[last]) --last;
+    std::string& line = l.lines[last];
+    if (Continues(line)) line.erase(BodyEnd(line) - 1, 1);
+  }
+  Lines kept;
+  kept.finalNewline = l.finalNewline;
+  for (std::size_t i = 0; i < l.lines.size(); ++i) {
+    if (!drop[i]) kept.lines.push_back(std::move(l.lines[i]));
+  }
+  if (kept.lines.empty()) kept.finalNewline = false;
+  MoveSelection(kept, removed);
+  result.text = JoinLines(kept);
+  result.changed = true;
+  result.note = removed.size() == 1 ? "removed the hack from the list"
+                                    : "removed the hack's entries from the list";
+  return result;
+}
+
+std::string XscreensaverDefaultPrograms(std::string_view appDefaults) {
+  const Lines l = SplitLines(appDefaults);
+  const Block b = FindResource(l.lines, "programs");
+  if (!b.found) return {};
+  std::string out = "programs:" + l.lines[b.header].substr(b.valueStart) + "\n";
+  for (std::size_t i = b.header + 1; i <= b.last; ++i) out += l.lines[i] + "\n";
+  return out;
+}
+
+}  // namespace platform
