@@ -3,10 +3,11 @@
 # nine hours, each from a seed whose first shot shows the garden from a different track
 # (17, 18 and 19 are the fixed views in front of the dial); the last one is taken during the
 # cross-fade after a cut.
+#   screenshots.sh [BINARY [FOLDER]]   (defaults: build/bin/marwick3d, docs/screenshots)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="${1:-$root/build/bin/marwick3d}"
-out="$root/docs/screenshots"
+out="${2:-$root/docs/screenshots}"
 mkdir -p "$out"
 shoot() {  # name time seed seconds
   "$bin" --snapshot "$out/$1.png" --size 1280x720 --at "2009-03-05 $2" --seed "$3" --seconds "$4"

@@ -1,9 +1,12 @@
 // Building the grass field: tufts scattered over the terrain cells, their crossed quads
-// written into one vertex buffer grouped by type, and the wave program assembled.
+// written into one vertex buffer grouped by type (with the chunks the draw culls), and the
+// wave program assembled.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
 #include "environment/grass_field.h"
+#include "environment/grass_wave.h"
 #include "media/media_file.h"
 #include "media/resource_view.h"
 #include "platform/gfx/d3dx/d3dx_math.h"
@@ -75,6 +78,7 @@ void GrassField::Build(IDirect3DDevice8* device) {
 
 void GrassField::PlaceTufts() {
   tufts.clear();
+  tuftCells_.clear();
   const std::size_t points = terrain_.points.size();
   const float cell = terrain_.cellX;
   const int n = columns;
@@ -91,6 +95,7 @@ void GrassField::PlaceTufts() {
         const float ox = static_cast<float>(static_cast<int>(Random01(random_) * cell));
         const float oz = static_cast<float>(static_cast<int>(Random01(random_) * cell));
         tufts.push_back({p.x + ox, p.y, p.z + oz, type});
+        tuftCells_.push_back(static_cast<std::int32_t>(k));
       }
     }
   }
@@ -100,14 +105,36 @@ void GrassField::WriteTufts(GrassVertex* out) {
   D3DXMATRIX turn[2];
   D3DXMatrixRotationY(&turn[0], 0.0f);
   D3DXMatrixRotationY(&turn[1], 90.0f * 0.017453292f);
+  const grass_wave::Reach reach = grass_wave::MaxReach();
+  // A chunk's box takes the wave's reach and a little more, so that a tuft the frustum test
+  // leaves out is out of the picture however it sways.
+  const float margin[3] = {reach.x + 0.5f, reach.y + 0.5f, reach.z + 0.5f};
   std::size_t n = 0;
   for (int g = 0; g < kTypes; ++g) {
     grassTextures[g].count = 0;
-    for (GrassTuft& tuft : tufts) {
+    chunks[g].clear();
+    std::int64_t chunkKey = -1;
+    for (std::size_t i = 0; i < tufts.size(); ++i) {
+      GrassTuft& tuft = tufts[i];
       if (tuft.type != g) continue;
       ++grassTextures[g].count;
       terrain_.HeightAt(tuft.x, tuft.y, tuft.z, 0);
       const float s = 2.0f + (Random01(random_) - 0.5f) / 2.0f;
+      // Chunks follow the list: one column, kChunkRows cells of it.
+      const std::int32_t cell = tuftCells_[i];
+      const std::int64_t key = columns > 0 ? std::int64_t{cell % columns} * kMaxColumns +
+                                                 (cell / columns) / kChunkRows
+                                           : 0;
+      if (out != nullptr && key != chunkKey) {
+        GrassChunk chunk;
+        chunk.firstVertex = static_cast<UINT>(n);
+        for (int a = 0; a < 3; ++a) {
+          chunk.lo[a] = 1e30f;
+          chunk.hi[a] = -1e30f;
+        }
+        chunks[g].push_back(chunk);
+        chunkKey = key;
+      }
       D3DXMATRIX scale;
       D3DXMatrixScaling(&scale, s, 2.25f * s, s);
       for (const D3DXMATRIX& rotation : turn) {
@@ -122,6 +149,13 @@ void GrassField::WriteTufts(GrassVertex* out) {
             D3DXVECTOR3 p;
             D3DXVec3TransformCoord(&p, &local, &m);
             out[n] = {p.x, p.y, p.z, t.u, t.v};
+            GrassChunk& chunk = chunks[g].back();
+            const float world[3] = {p.x / kStoredScale, p.y / kStoredScale, p.z / kStoredScale};
+            for (int a = 0; a < 3; ++a) {
+              chunk.lo[a] = std::min(chunk.lo[a], world[a] - margin[a]);
+              chunk.hi[a] = std::max(chunk.hi[a], world[a] + margin[a]);
+            }
+            chunk.vertexCount += 1;
           }
           ++n;
         }

@@ -1,36 +1,30 @@
-// The grass pass: the wave program's constants, its states, and one draw per tuft type.
+// The grass pass: the wave program's constants, its states, and per tuft type the runs of
+// its buffer that the view can see.
 #include <bit>
 #include <cstdint>
 
 #include "environment/grass_field.h"
 #include "media/texture_table.h"
+#include "environment/grass_wave.h"
 #include "platform/gfx/d3dx/d3dx_math.h"
 
 namespace {
-constexpr float kPi = 3.14159265f;
-
-// Registers of the wave program (one row = one register of four floats).
-constexpr float kCommon[4] = {0.0f, 0.5f, 1.0f, 2.0f};  // c0
-// c8: the sine series' coefficients for a^3, a^5, a^7 and a^9, by their exact bits (the
-// first is a little flatter than -1/6, which the waves were tuned with).
-constexpr std::uint32_t kSineSeriesBits[4] = {0xBE257EB5u, 0x3C088865u, 0xB9500C47u,
-                                              0x3638EF19u};
-// c10..c19.
-constexpr float kWaves[10][4] = {
-    {1.07f, 0, 0, 0},                      // c10 phase correction
-    {1.4f, 1.4f, 0, 0.25f},                // c11 wave weights for x
-    {-0.2f, -0.133f, -0.233f, -0.1f},      // c12 ... for y
-    {0.1f, 0.2f, 0.3f, 0.3f},              // c13 ... for z
-    {-0.006f, -0.012f, 0.024f, 0.048f},    // c14 phase per unit of x
-    {-0.003f, -0.006f, -0.012f, -0.048f},  // c15 phase per unit of y
-    {0.225f, 0.45f, 0.525f, 1.05f},        // c16 wave speeds
-    {4.0f, kPi / 2, kPi, 2 * kPi},         // c17 angle constants
-    {0, 0, 0, 0},                          // c18 colour wave weights: none
-    {0.6f, 0.7f, 0.2f, 0},                 // c19 colour scale and bias
-};
+// Wholly behind one of the planes: nothing of the chunk can reach the picture.
+bool OutsideFrustum(const GrassChunk& chunk, const float (*planes)[4]) {
+  for (int p = 0; p < 6; ++p) {
+    const float* pl = planes[p];
+    // The box corner furthest along the plane's normal.
+    const float x = pl[0] >= 0 ? chunk.hi[0] : chunk.lo[0];
+    const float y = pl[1] >= 0 ? chunk.hi[1] : chunk.lo[1];
+    const float z = pl[2] >= 0 ? chunk.hi[2] : chunk.lo[2];
+    if (pl[0] * x + pl[1] * y + pl[2] * z + pl[3] < 0) return true;
+  }
+  return false;
+}
 }  // namespace
 
-void GrassField::Draw(IDirect3DDevice8* d, float sceneTime) {
+void GrassField::Draw(IDirect3DDevice8* d, float sceneTime, const float (*frustumPlanes)[4]) {
+  using namespace grass_wave;
   if (d == nullptr || tufts.empty() || vertexBuffer == nullptr || shader == 0) return;
 
   d->SetVertexShaderConstant(0, kCommon, 1);
@@ -64,12 +58,36 @@ void GrassField::Draw(IDirect3DDevice8* d, float sceneTime) {
   d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
 
   UINT start = 0;
-  for (const GrassTexture& type : grassTextures) {
+  for (int g = 0; g < kTypes; ++g) {
+    const GrassTexture& type = grassTextures[g];
     if (type.count <= 0) continue;
     const UINT count = static_cast<UINT>(type.count);
-    g_textureTable.Bind(0, type.texture);
-    d->DrawPrimitive(D3DPT_TRIANGLELIST, start, count * 4);
+    const UINT first = start;
     start += count * kVerticesPerTuft;
+    if (frustumPlanes == nullptr || chunks[g].empty()) {
+      g_textureTable.Bind(0, type.texture);
+      d->DrawPrimitive(D3DPT_TRIANGLELIST, first, count * 4);
+      continue;
+    }
+    // Visible chunks that follow each other in the buffer go in as one draw.
+    bool bound = false;
+    UINT runStart = 0, runEnd = 0;
+    auto flush = [&] {
+      if (runEnd == runStart) return;
+      if (!bound) g_textureTable.Bind(0, type.texture);
+      bound = true;
+      d->DrawPrimitive(D3DPT_TRIANGLELIST, runStart, (runEnd - runStart) / 3);
+      runStart = runEnd;
+    };
+    for (const GrassChunk& chunk : chunks[g]) {
+      if (OutsideFrustum(chunk, frustumPlanes)) continue;
+      if (chunk.firstVertex != runEnd) {
+        flush();
+        runStart = runEnd = chunk.firstVertex;
+      }
+      runEnd += chunk.vertexCount;
+    }
+    flush();
   }
 
   d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);

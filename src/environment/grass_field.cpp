@@ -38,6 +38,7 @@ void GrassField::Release() {
     vertexBuffer->Release();
     vertexBuffer = nullptr;
   }
+  for (auto& typeChunks : chunks) typeChunks.clear();
   DeleteShader();
 }
 

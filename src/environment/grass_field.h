@@ -7,9 +7,12 @@
 //   grass.LoadCells(bytes, size);             // or LoadCells(nullptr, 0, "path") from disk
 //   grass.grassTextures[k].texture = ...;     // the scene loads grass00..05.tga
 //   grass.Build(device);                      // after the terrain is loaded
-//   each frame: grass.Draw(device, sceneTime) // view and projection read from the device
+//   each frame: grass.Draw(device, sceneTime, frustumPlanes)  // view and projection read
+//                                                             // from the device
 //
-// Vertices are stored at four times world scale; the draw scales them back by 0.25.
+// Vertices are stored at four times world scale; the draw scales them back by 0.25. The
+// buffer is grouped by type and, inside a type, keeps the tuft list's order (column by
+// column, each column row by row); the draw skips the runs of it that lie outside the view.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +45,14 @@ static_assert(sizeof(GrassVertex) == 20, "a grass vertex is 20 bytes");
 
 constexpr DWORD kFvfGrassVertex = 0x102;
 
+// The tufts of one type in a few consecutive cells of one column: consecutive in the buffer
+// and in the draw order, with a box (world units) around all that they reach while waving.
+struct GrassChunk {
+  UINT firstVertex = 0;
+  UINT vertexCount = 0;
+  float lo[3] = {}, hi[3] = {};
+};
+
 class GrassField {
  public:
   static constexpr int kTypes = 6;
@@ -49,6 +60,7 @@ class GrassField {
   static constexpr int kVerticesPerTuft = 12;
   static constexpr int kDefaultColumns = 60;   // the map's size when no terrain is loaded
   static constexpr int kMaxColumns = 1024;     // a larger terrain grows no grass map
+  static constexpr int kChunkRows = 4;         // cells of a column in one chunk
 
   GrassField(const TerrainMap& terrain, SceneRandom& random);
   ~GrassField();
@@ -67,11 +79,15 @@ class GrassField {
   // program stay. The program is "shaders\grass.vsh" of the scene archive; when it is
   // missing or does not assemble, the previous one stays.
   void Build(IDirect3DDevice8* device);
-  // The grass pass: one draw per type with tufts; nothing before the first build, without a
-  // vertex buffer or without a program. sceneTime is in seconds. View and projection are read
-  // from the device. Leaves CULLMODE CCW, ALPHATESTENABLE off, DESTBLEND ONE and the fixed
-  // function (FVF 0x102) as the vertex shader, so later passes never run the wave program.
-  void Draw(IDirect3DDevice8* device, float sceneTime);
+  // The grass pass: per type with tufts, its tufts in buffer order; nothing before the first
+  // build, without a vertex buffer or without a program. sceneTime is in seconds. View and
+  // projection are read from the device. With frustumPlanes (six planes a, b, c, d, inside
+  // where a x + b y + c z + d >= 0, as the frame update extracts them) the chunks wholly
+  // outside one plane are left out and the rest go in as few draws as their order allows;
+  // without, each type is one draw. Leaves CULLMODE CCW, ALPHATESTENABLE off, DESTBLEND ONE
+  // and the fixed function (FVF 0x102) as the vertex shader, so later passes never run the
+  // wave program.
+  void Draw(IDirect3DDevice8* device, float sceneTime, const float (*frustumPlanes)[4] = nullptr);
   // Date glyphs into the cells (top-left cell at column, row), then a rebuild unless
   // deferRebuild. A digit outside 0..9 or a month outside 1..12 writes nothing, but the
   // rebuild still follows.
@@ -86,15 +102,17 @@ class GrassField {
   IDirect3DVertexBuffer8* vertexBuffer = nullptr;
   DWORD shader = 0;                  // 0 = none
   GrassTexture grassTextures[kTypes];
+  std::vector<GrassChunk> chunks[kTypes];  // per type, in buffer order; empty without a buffer
   int buildCount = 0;                // builds so far (the scene's replant count)
 
  private:
-  void PlaceTufts();                          // the tuft list from the cells
+  void PlaceTufts();                          // the tuft list (and each tuft's cell) from the cells
   void WriteTufts(GrassVertex* out);          // heights, sizes and vertices; out may be null
   void CreateShader(IDirect3DDevice8* device);
   void DeleteShader();
   int Rows() const { return columns > 0 ? static_cast<int>(cells.size()) / columns : 0; }
 
+  std::vector<std::int32_t> tuftCells_;       // the cell of each tuft, beside `tufts`
   const TerrainMap& terrain_;
   SceneRandom& random_;
   IDirect3DDevice8* shaderDevice_ = nullptr;  // holds a reference while `shader` exists

@@ -175,7 +175,7 @@ void ClockSceneSaver::SceneRender(IDirect3DDevice8* d) {
     Rs(d, D3DRS_LIGHTING, FALSE);
     Rs(d, D3DRS_ZENABLE, TRUE);
     Rs(d, D3DRS_ZWRITEENABLE, TRUE);
-    grassField.Draw(d, sceneTime);
+    grassField.Draw(d, sceneTime, frustumPlanes);
   }
 
   if ((passMask & kPassFlare) && hour24 >= 7 && hour24 <= 18) {

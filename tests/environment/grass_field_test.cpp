@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "environment/date_glyphs.h"
+#include "environment/grass_wave.h"
 #include "media/media_file.h"
 #include "platform/gfx/d3dx/d3dx_math.h"
+#include "scene/view_matrix.h"
 #include "support/recording_device.h"
 #include "world/terrain_map.h"
 
@@ -383,4 +385,106 @@ TEST_F(Grass, failures_leave_nothing_to_draw_and_an_empty_build_keeps_the_last_b
   EXPECT_EQ(grass.shader, 0u);
   grass.Release();
   EXPECT_EQ(dev.rec.Count("DeleteVertexShader"), 1u);
+}
+
+namespace {
+// The DrawPrimitive calls of one grass pass: (first vertex, vertex count) each.
+std::vector<std::pair<UINT, UINT>> DrawnRanges(RecordingDevice& dev, GrassField& grass,
+                                               const float (*planes)[4]) {
+  dev.device->BeginScene();
+  dev.rec.Clear();
+  grass.Draw(dev.device, 3.0f, planes);
+  dev.device->EndScene();
+  std::vector<std::pair<UINT, UINT>> ranges;
+  for (const RecordedCall& c : dev.rec.calls) {
+    if (c.name == "DrawPrimitive") ranges.push_back({c.args[1], c.args[2] * 3});
+  }
+  return ranges;
+}
+}  // namespace
+
+TEST_F(Grass, chunked_drawing_keeps_every_tuft_the_view_can_reach_in_the_single_buffers_order) {
+  std::vector<std::int32_t> cells(30 * 30);
+  for (int k = 0; k < 900; ++k) cells[static_cast<std::size_t>(k)] = ((k % 30) / 4 + (k / 30) / 6) % 7;  // 6 = none
+  for (std::int32_t& c : cells) c = c == 6 ? 9 : c;
+  Use(30, cells);
+  grass.Build(dev.device);
+
+  // Each type's chunks tile its part of the buffer, in order.
+  UINT start = 0;
+  std::pair<UINT, UINT> typeRange[6];
+  for (int g = 0; g < 6; ++g) {
+    const UINT count = static_cast<UINT>(grass.grassTextures[g].count) * 12;
+    typeRange[g] = {start, start + count};
+    UINT next = start;
+    for (const GrassChunk& chunk : grass.chunks[g]) {
+      EXPECT_EQ(chunk.firstVertex, next) << g;
+      EXPECT_EQ(chunk.vertexCount % 12, 0u) << g;
+      next += chunk.vertexCount;
+    }
+    EXPECT_EQ(next, start + count) << g;
+    start += count;
+  }
+
+  // Planes that hold everything: the draws of the single buffer, one per type.
+  const float everywhere[6][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1},
+                                  {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+  const auto single = DrawnRanges(dev, grass, nullptr);
+  ASSERT_EQ(single.size(), 6u);
+  EXPECT_EQ(DrawnRanges(dev, grass, everywhere), single);
+
+  // A camera inside the field looking along +x: what is drawn is a part of each type's run,
+  // in buffer order, and whatever is left out lies wholly behind one plane, by more than the
+  // wind can move it.
+  D3DXMATRIX view, projection, both;
+  const D3DXVECTOR3 eye{-20, 12, 5}, at{40, 0, 10}, up{0, 1, 0};
+  D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+  D3DXMatrixPerspectiveFovLH(&projection, 0.7679449f, 4.0f / 3.0f, 0.05f, 300.0f);
+  D3DXMatrixMultiply(&both, &view, &projection);
+  float planes[6][4];
+  ExtractFrustumPlanes(both, planes);
+  dev.device->SetTransform(D3DTS_VIEW, &view);
+  dev.device->SetTransform(D3DTS_PROJECTION, &projection);
+  const auto culled = DrawnRanges(dev, grass, planes);
+  ASSERT_FALSE(culled.empty());
+
+  std::vector<bool> drawn(static_cast<std::size_t>(start / 12), false);
+  UINT previousEnd = 0, total = 0;
+  for (const auto& [first, count] : culled) {
+    EXPECT_GE(first, previousEnd) << "draws go forward through the buffer";
+    EXPECT_EQ(first % 12, 0u);
+    EXPECT_EQ(count % 12, 0u);
+    int type = -1;
+    for (int g = 0; g < 6; ++g) type = first >= typeRange[g].first && first < typeRange[g].second ? g : type;
+    ASSERT_GE(type, 0);
+    EXPECT_LE(first + count, typeRange[type].second) << "a draw stays inside its type";
+    for (UINT v = first; v < first + count; v += 12) drawn[v / 12] = true;
+    previousEnd = first + count;
+    total += count;
+  }
+  EXPECT_LT(total, start * 3 / 4) << "a view of part of the field leaves tufts out";
+
+  const grass_wave::Reach reach = grass_wave::MaxReach();
+  BYTE* bytes = nullptr;
+  ASSERT_EQ(grass.vertexBuffer->Lock(0, 0, &bytes, D3DLOCK_READONLY), D3D_OK);
+  const auto* vertices = reinterpret_cast<const GrassVertex*>(bytes);
+  std::size_t left = 0;
+  for (std::size_t t = 0; t < drawn.size(); ++t) {
+    if (drawn[t]) continue;
+    ++left;
+    bool behindOne = false;
+    for (const auto& pl : planes) {
+      const float slack = std::fabs(pl[0]) * reach.x + std::fabs(pl[1]) * reach.y + std::fabs(pl[2]) * reach.z;
+      bool allBehind = true;
+      for (std::size_t v = t * 12; v < t * 12 + 12 && allBehind; ++v) {
+        const GrassVertex& g = vertices[v];
+        allBehind = pl[0] * g.x / 4 + pl[1] * g.y / 4 + pl[2] * g.z / 4 + pl[3] < -slack;
+      }
+      behindOne = behindOne || allBehind;
+    }
+    EXPECT_TRUE(behindOne) << "tuft " << t << " was left out but the view may reach it";
+    if (HasFailure()) break;
+  }
+  grass.vertexBuffer->Unlock();
+  EXPECT_GT(left, 0u);
 }

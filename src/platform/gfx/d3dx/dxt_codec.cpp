@@ -240,3 +240,21 @@ void DecodeDxtBlock(const std::uint8_t* block, D3DFORMAT format, std::uint32_t t
                     static_cast<std::uint32_t>(p[2]);
     }
 }
+
+void DecodeDxtImage(const std::uint8_t* blocks, unsigned pitch, D3DFORMAT format, unsigned width,
+                    unsigned height, std::uint32_t* texels) {
+    const unsigned blockBytes = DxtBytesPerBlock(format);
+    if (blockBytes == 0) return;
+    std::uint32_t block[16];
+    for (unsigned by = 0; by * 4 < height; ++by) {
+        const std::uint8_t* row = blocks + std::size_t{by} * pitch;
+        for (unsigned bx = 0; bx * 4 < width; ++bx) {
+            DecodeDxtBlock(row + std::size_t{bx} * blockBytes, format, block);
+            const unsigned w = std::min(4u, width - bx * 4), h = std::min(4u, height - by * 4);
+            for (unsigned y = 0; y < h; ++y) {
+                std::memcpy(texels + (std::size_t{by} * 4 + y) * width + bx * 4, block + y * 4,
+                            w * sizeof(std::uint32_t));
+            }
+        }
+    }
+}

@@ -23,3 +23,9 @@ void EncodeDxtBlock(const std::uint32_t texels[16], D3DFORMAT format, std::uint8
 
 // Expands one block to 16 texels (0xAARRGGBB). DXT2/DXT4 colour stays premultiplied.
 void DecodeDxtBlock(const std::uint8_t* block, D3DFORMAT format, std::uint32_t texels[16]);
+
+// Expands a whole level of `width` x `height` texels stored as rows of blocks (`pitch` bytes
+// from one block row to the next) into rows of 0xAARRGGBB texels, `width` to a row. Blocks
+// that reach past the level's edge give only the texels inside it.
+void DecodeDxtImage(const std::uint8_t* blocks, unsigned pitch, D3DFORMAT format, unsigned width,
+                    unsigned height, std::uint32_t* texels);

@@ -51,6 +51,7 @@
 #include "platform/gfx/gl/gl_formats.h"
 #include "platform/gfx/gl/gl_presenter.h"
 #include "platform/gfx/gl/gl_state_cache.h"
+#include "platform/gfx/gl/gl_texture_upload.h"
 
 namespace {
 
@@ -389,6 +390,27 @@ void SetCombiner(bool alpha, DWORD op, DWORD arg1, DWORD arg2) {
     glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE, scale);
 }
 
+// Whether a stage sampling the opaque white stand-in (no texture bound) hands on its input
+// unchanged in colour and alpha: it selects that input, or modulates it by the texture. The
+// input is CURRENT (on stage 0 that is the diffuse colour, as DIFFUSE is).
+bool PassesThroughOnWhite(const DWORD* ts, int unit) {
+    auto input = [unit](DWORD arg) { return arg == D3DTA_CURRENT || (unit == 0 && arg == D3DTA_DIFFUSE); };
+    auto white = [](DWORD arg) {
+        return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE && (arg & D3DTA_COMPLEMENT) == 0;
+    };
+    auto passes = [&](DWORD op, DWORD arg1, DWORD arg2) {
+        switch (op) {
+            case D3DTOP_SELECTARG1: return input(arg1);
+            case D3DTOP_SELECTARG2: return input(arg2);
+            case D3DTOP_MODULATE: return (input(arg1) && white(arg2)) || (white(arg1) && input(arg2));
+            default: return false;
+        }
+    };
+    const DWORD alphaOp = ts[D3DTSS_ALPHAOP];
+    return passes(ts[D3DTSS_COLOROP], ts[D3DTSS_COLORARG1], ts[D3DTSS_COLORARG2]) &&
+           (alphaOp == D3DTOP_DISABLE || passes(alphaOp, ts[D3DTSS_ALPHAARG1], ts[D3DTSS_ALPHAARG2]));
+}
+
 // Direct3D's fixed-function input registers for a declaration without a program.
 constexpr DWORD kRegPosition = 0, kRegNormal = 3, kRegDiffuse = 5, kRegSpecular = 6, kRegTexCoord0 = 7;
 
@@ -520,6 +542,7 @@ private:
     bool rhwValid_ = false;
     bool renderStatesStale_ = false;
     bool debug_ = false;  // MARWICK_GFX_DEBUG: report GL errors after each draw
+    GlDxtUpload dxtUpload_ = GlDxtUpload::Compressed;
     GfxStats stats_;
 };
 
@@ -549,6 +572,8 @@ HRESULT GlBackend::Start(HWND window, const D3DPRESENT_PARAMETERS& params) {
     }
     if (!GlExt().loaded) return D3DERR_NOTAVAILABLE;
     cache_.Invalidate();
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    dxtUpload_ = ChooseDxtUpload(renderer ? renderer : "");
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
@@ -690,23 +715,11 @@ HRESULT GlBackend::CreateTexture(GfxTexture& t) {
                      static_cast<GLsizei>(t.width()), static_cast<GLsizei>(t.height()), 0, GL_BGRA,
                      GL_UNSIGNED_BYTE, nullptr);
     } else {
-        const GlFormat f = GlTextureFormat(t.format());
-        if (!f.internalFormat) {
-            glDeleteTextures(1, &name);
-            cache_.ForgetTexture(name);
-            return D3DERR_INVALIDCALL;
-        }
-        glPixelStorei(GL_UNPACK_ALIGNMENT, f.unpackAlignment);
         for (UINT l = 0; l < t.levels(); ++l) {
-            const auto w = static_cast<GLsizei>(t.LevelWidth(l));
-            const auto h = static_cast<GLsizei>(t.LevelHeight(l));
-            if (f.compressed) {
-                glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), f.internalFormat, w, h, 0,
-                                       static_cast<GLsizei>(t.LevelPitch(l) * t.LevelRows(l)),
-                                       t.LevelData(l));
-            } else {
-                glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), static_cast<GLint>(f.internalFormat),
-                             w, h, 0, f.format, f.type, t.LevelData(l));
+            if (!UploadGlTextureLevel(t, l, true, dxtUpload_)) {
+                glDeleteTextures(1, &name);
+                cache_.ForgetTexture(name);
+                return D3DERR_INVALIDCALL;
             }
         }
     }
@@ -722,19 +735,8 @@ HRESULT GlBackend::CreateTexture(GfxTexture& t) {
 
 void GlBackend::UploadTextureLevel(GfxTexture& t, UINT level) {
     if (!Current() || !t.backendHandle) return;
-    const GlFormat f = GlTextureFormat(t.format());
     cache_.BindTexture(0, static_cast<GLuint>(t.backendHandle));
-    glPixelStorei(GL_UNPACK_ALIGNMENT, f.unpackAlignment);
-    const auto w = static_cast<GLsizei>(t.LevelWidth(level));
-    const auto h = static_cast<GLsizei>(t.LevelHeight(level));
-    if (f.compressed) {
-        glCompressedTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, w, h, f.internalFormat,
-                                  static_cast<GLsizei>(t.LevelPitch(level) * t.LevelRows(level)),
-                                  t.LevelData(level));
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, w, h, f.format, f.type,
-                        t.LevelData(level));
-    }
+    UploadGlTextureLevel(t, level, false, dxtUpload_);
 }
 
 void GlBackend::DestroyTexture(GfxTexture& t) {
@@ -1083,8 +1085,12 @@ void GlBackend::ApplyStages(DeviceState& s, bool fixedFunction, DWORD fvf) {
             s.stageStates[1][D3DTSS_COLOROP] != D3DTOP_DISABLE};
     for (int unit = 0; unit < 2; ++unit) {
         const GlStateCache::Cap tex = unit == 0 ? GlStateCache::kTexture2D0 : GlStateCache::kTexture2D1;
-        cache_.Enable(tex, stageOn[unit]);
-        if (!stageOn[unit]) continue;
+        // A stage that would only multiply by its white stand-in passes its input on unchanged,
+        // as a unit that is off does, without a texture fetch for every fragment.
+        const bool unitOn =
+            stageOn[unit] && !(s.textures[unit] == nullptr && PassesThroughOnWhite(s.stageStates[unit], unit));
+        cache_.Enable(tex, unitOn);
+        if (!unitOn) continue;
         const DWORD* ts = s.stageStates[unit];
         GfxTexture* t = s.textures[unit];
         cache_.BindTexture(unit, t ? static_cast<GLuint>(t->backendHandle) : white_);
