@@ -47,3 +47,25 @@ marwick_win32_library(marwick_settings_records settings/defaults_table.cpp
                       settings/registry_store.cpp)
 target_link_libraries(marwick_world PUBLIC marwick_media marwick_d3dx)
 target_link_libraries(marwick_media PUBLIC marwick_d3dx)
+
+# The executable's resources (resources/windows/marwick3d.rc), compiled by windres. The icon
+# is the generator's PNG wrapped in an icon file.
+enable_language(RC)
+set(marwick_rc_dir ${PROJECT_SOURCE_DIR}/resources/windows)
+set(marwick_icon ${CMAKE_BINARY_DIR}/resources/icon_224.ico)
+add_custom_command(OUTPUT ${marwick_icon}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/resources
+  COMMAND bash ${marwick_rc_dir}/png_to_ico.sh ${MARWICK_MEDIA_DIR}/icon_224.png ${marwick_icon}
+  DEPENDS ${MARWICK_MEDIA_DIR}/icon_224.png ${marwick_rc_dir}/png_to_ico.sh
+  VERBATIM)
+add_custom_target(marwick_icon DEPENDS ${marwick_icon})
+file(GLOB marwick_media_files ${MARWICK_MEDIA_DIR}/*.*)
+add_library(marwick_win32_resources OBJECT ${marwick_rc_dir}/marwick3d.rc)
+add_dependencies(marwick_win32_resources marwick_icon)
+target_include_directories(marwick_win32_resources PRIVATE
+  ${marwick_rc_dir} ${PROJECT_SOURCE_DIR}/resources ${MARWICK_MEDIA_DIR} ${CMAKE_BINARY_DIR}/resources)
+target_compile_definitions(marwick_win32_resources PRIVATE
+  MARWICK_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} MARWICK_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  MARWICK_VERSION_PATCH=${PROJECT_VERSION_PATCH} MARWICK_VERSION_TEXT="\\"${PROJECT_VERSION}\\"")
+set_source_files_properties(${marwick_rc_dir}/marwick3d.rc PROPERTIES OBJECT_DEPENDS
+  "${marwick_media_files};${marwick_icon};${marwick_rc_dir}/marwick3d.manifest;${PROJECT_SOURCE_DIR}/resources/captions.txt;${PROJECT_SOURCE_DIR}/resources/def_settings.txt")

@@ -1,6 +1,10 @@
 // Win32-shaped scalar types and result codes the system's code is written against.
 // Values that are behaviour (error codes) are the documented ones.
 #pragma once
+
+#if defined(_WIN32)
+#include "platform/win32/win32_sdk.h"  // Windows' own types
+#else
 #include <cstdint>
 
 using HRESULT = std::int32_t;
@@ -34,5 +38,12 @@ constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
 constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 
+// A palette colour (GDI's; the texture loader takes one for paletted files).
+struct PALETTEENTRY {
+    BYTE peRed, peGreen, peBlue, peFlags;
+};
+
 constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+
+#endif  // !_WIN32
