@@ -7,3 +7,9 @@
 #include <d3d8.h>
 
 #include "platform/gfx/d3d8_helpers.h"
+
+// SetGammaRamp's flags, which mingw-w64's d3d8.h leaves out (the documented values).
+#ifndef D3DSGR_NO_CALIBRATION
+#define D3DSGR_NO_CALIBRATION 0x00000000L
+#define D3DSGR_CALIBRATE 0x00000001L
+#endif
