@@ -28,25 +28,29 @@ target_include_directories(marwick_d3dx PUBLIC ${marwick_src})
 target_include_directories(marwick_d3dx SYSTEM PRIVATE ${MARWICK_STB_DIR})
 marwick_warnings(marwick_d3dx)
 
-# The system's libraries that need no window, dialog or device of their own.
-function(marwick_win32_library name)
-  set(sources "")
-  foreach(pattern ${ARGN})
-    file(GLOB found CONFIGURE_DEPENDS ${marwick_src}/${pattern})
-    list(APPEND sources ${found})
-  endforeach()
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${marwick_src})
-  marwick_warnings(${name})
-endfunction()
+# What Windows lacks, ours (platform/win32): the clock override, dialogs over the Parts'
+# templates, the registry store's path, sound, pictures read back. Plus the portable parts
+# of platform/ the Windows side shares with Linux.
+file(GLOB_RECURSE marwick_win32_sources CONFIGURE_DEPENDS ${marwick_src}/platform/win32/*.cpp)
+list(FILTER marwick_win32_sources EXCLUDE REGEX "/jpeg_decoder_(stb|win32)\\.cpp$")
+add_library(marwick_platform STATIC ${marwick_win32_sources}
+            ${marwick_src}/platform/os/text_encoding.cpp)
+target_include_directories(marwick_platform PUBLIC ${marwick_src})
+target_include_directories(marwick_platform SYSTEM PRIVATE ${MARWICK_STB_DIR})
+target_link_libraries(marwick_platform PUBLIC marwick_d3dx
+                      d3d8 comctl32 shell32 advapi32 gdi32 user32 winmm)
+marwick_warnings(marwick_platform)
 
-marwick_win32_library(marwick_media media/*.cpp)
-marwick_win32_library(marwick_world world/*.cpp)
-marwick_win32_library(marwick_settings_records settings/defaults_table.cpp
-                      settings/ui_text_table.cpp settings/fixed_mode_list.cpp
-                      settings/registry_store.cpp)
-target_link_libraries(marwick_world PUBLIC marwick_media marwick_d3dx)
-target_link_libraries(marwick_media PUBLIC marwick_d3dx)
+# The system's own code: the same subsystem folders as on Linux.
+set(marwick_core_sources "")
+foreach(sub shell device media settings audio world environment scene)
+  file(GLOB_RECURSE sub_sources CONFIGURE_DEPENDS ${marwick_src}/${sub}/*.cpp)
+  list(APPEND marwick_core_sources ${sub_sources})
+endforeach()
+add_library(marwick_core STATIC ${marwick_core_sources})
+target_include_directories(marwick_core PUBLIC ${marwick_src})
+target_link_libraries(marwick_core PUBLIC marwick_platform)
+marwick_warnings(marwick_core)
 
 # The executable's resources (resources/windows/marwick3d.rc), compiled by windres. The icon
 # is the generator's PNG wrapped in an icon file.
@@ -58,7 +62,15 @@ add_custom_command(OUTPUT ${marwick_icon}
   COMMAND bash ${marwick_rc_dir}/png_to_ico.sh ${MARWICK_MEDIA_DIR}/icon_224.png ${marwick_icon}
   DEPENDS ${MARWICK_MEDIA_DIR}/icon_224.png ${marwick_rc_dir}/png_to_ico.sh
   VERBATIM)
-add_custom_target(marwick_icon DEPENDS ${marwick_icon})
+# The dialogs, from the layout table the dialog code uses, by the native build's dialog_rc.
+set(MARWICK_HOST_BIN "${MARWICK_MEDIA_DIR}/../bin" CACHE PATH "bin/ folder of the native build")
+set(marwick_dialogs_rc ${CMAKE_BINARY_DIR}/resources/dialogs.rc)
+add_custom_command(OUTPUT ${marwick_dialogs_rc}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/resources
+  COMMAND ${MARWICK_HOST_BIN}/dialog_rc ${marwick_dialogs_rc}
+  DEPENDS ${MARWICK_HOST_BIN}/dialog_rc ${marwick_src}/settings/config_dialog_template.cpp
+  VERBATIM)
+add_custom_target(marwick_icon DEPENDS ${marwick_icon} ${marwick_dialogs_rc})
 file(GLOB marwick_media_files ${MARWICK_MEDIA_DIR}/*.*)
 add_library(marwick_win32_resources OBJECT ${marwick_rc_dir}/marwick3d.rc)
 add_dependencies(marwick_win32_resources marwick_icon)
@@ -68,4 +80,12 @@ target_compile_definitions(marwick_win32_resources PRIVATE
   MARWICK_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} MARWICK_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   MARWICK_VERSION_PATCH=${PROJECT_VERSION_PATCH} MARWICK_VERSION_TEXT="\\"${PROJECT_VERSION}\\"")
 set_source_files_properties(${marwick_rc_dir}/marwick3d.rc PROPERTIES OBJECT_DEPENDS
-  "${marwick_media_files};${marwick_icon};${marwick_rc_dir}/marwick3d.manifest;${PROJECT_SOURCE_DIR}/resources/captions.txt;${PROJECT_SOURCE_DIR}/resources/def_settings.txt")
+  "${marwick_media_files};${marwick_icon};${marwick_dialogs_rc};${marwick_rc_dir}/marwick3d.manifest;${PROJECT_SOURCE_DIR}/resources/captions.txt;${PROJECT_SOURCE_DIR}/resources/def_settings.txt")
+
+# The screensaver: a GUI executable named .scr, as Windows' screensaver settings look for.
+add_executable(marwick3d WIN32 ${marwick_src}/win_main.cpp ${marwick_src}/process_entry.cpp
+               $<TARGET_OBJECTS:marwick_win32_resources>)
+set_target_properties(marwick3d PROPERTIES SUFFIX ".scr")
+target_link_libraries(marwick3d PRIVATE marwick_core)
+target_compile_definitions(marwick3d PRIVATE MARWICK_VERSION="${PROJECT_VERSION}")
+marwick_warnings(marwick3d)

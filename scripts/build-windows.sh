@@ -12,7 +12,7 @@ host=${MARWICK_HOST_BUILD:-build}
 if [[ ! -f "$root/$host/CMakeCache.txt" ]]; then
   cmake -S "$root" -B "$root/$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$root/$host" --parallel "$(nproc)" --target marwick_media
+cmake --build "$root/$host" --parallel "$(nproc)" --target marwick_media dialog_rc
 
 cmake -S "$root" -B "$root/build-win32" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-i686.cmake" \

@@ -19,5 +19,5 @@ struct PasswordPlatform {
   const char* usePasswordValue = "ScreenSaveUsePassword";
 };
 
-using VerifyScreenSavePwdFn = BOOL (*)(HWND);
-using PwdChangePasswordFn = DWORD (*)(const char*, HWND, DWORD, void*);
+using VerifyScreenSavePwdFn = BOOL(WINAPI*)(HWND);
+using PwdChangePasswordFn = DWORD(WINAPI*)(const char*, HWND, DWORD, void*);

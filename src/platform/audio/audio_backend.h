@@ -15,6 +15,10 @@
 
 #include "platform/audio/audio_function_table.h"
 
+#if defined(_WIN32)
+#include "platform/win32/audio/audio_backend_win32.h"  // DirectSound
+#else
+
 // The library the product loads.
 constexpr const char* kOpenAlLibraryName = "libopenal.so.1";
 
@@ -52,3 +56,4 @@ int AudioBackendPlayingCount();
 // Frames per stream buffer; a stream keeps kStreamBufferCount of them queued.
 constexpr std::size_t kStreamBufferFrames = 4096;
 constexpr std::size_t kStreamBufferCount = 4;
+#endif  // !_WIN32

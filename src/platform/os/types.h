@@ -32,6 +32,14 @@ using LRESULT = std::intptr_t;
 #ifndef TRUE
 #define TRUE 1
 #endif
+// Calling conventions: Windows' stdcall for window procedures and system entry points; one
+// convention only on Linux.
+#ifndef WINAPI
+#define WINAPI
+#endif
+#ifndef CALLBACK
+#define CALLBACK
+#endif
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
@@ -47,3 +55,11 @@ constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 
 #endif  // !_WIN32
+
+#include <cstdint>
+
+namespace platform {
+// A window handle from the number a host passes on the command line: HWND is a pointer on
+// Windows and a plain number here, and the one conversion serves both.
+inline HWND WindowFromNumber(std::uintptr_t number) { return reinterpret_cast<HWND>(number); }
+}  // namespace platform
