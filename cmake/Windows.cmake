@@ -89,3 +89,7 @@ set_target_properties(marwick3d PROPERTIES SUFFIX ".scr")
 target_link_libraries(marwick3d PRIVATE marwick_core)
 target_compile_definitions(marwick3d PRIVATE MARWICK_VERSION="${PROJECT_VERSION}")
 marwick_warnings(marwick3d)
+
+# The Windows tests' stand-in for the Display control panel (tests/windows/scr_under_wine.test.sh).
+add_executable(preview_host ${PROJECT_SOURCE_DIR}/tests/windows/preview_host.cpp)
+marwick_warnings(preview_host)

@@ -1,6 +1,6 @@
 // Reading the picture back from Windows' own device: the back buffer, locked (the offscreen
 // device made it lockable), passed through the device's gamma ramp as a screen would show
-// it. A windowed device never applies its ramp itself, so the read-out does.
+// it, when the device has one.
 #include "platform/gfx/gfx_readback.h"
 
 #include <cstring>
@@ -61,6 +61,10 @@ HRESULT ReadPresentedFrame(IDirect3DDevice8* device, GfxImage* out) {
   if (FAILED(hr)) return hr;
   D3DGAMMARAMP ramp{};
   device->GetGammaRamp(&ramp);
+  // A windowed swap chain has no ramp of its own: Direct3D ignores SetGammaRamp there and
+  // may answer with an empty one (Wine on a display without gamma does). The picture is
+  // then the back buffer as drawn.
+  if (ramp.red[255] == 0 && ramp.green[255] == 0 && ramp.blue[255] == 0) return D3D_OK;
   for (std::uint32_t& pixel : out->pixels) {
     const std::uint32_t r = RampLevel(ramp.red[(pixel >> 16) & 0xFF]);
     const std::uint32_t g = RampLevel(ramp.green[(pixel >> 8) & 0xFF]);

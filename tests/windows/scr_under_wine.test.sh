@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# The Windows screensaver (build-win32/bin/marwick3d.scr) run under Wine on a private Xvfb:
+# its Direct3D 8 is Wine's, an implementation independent of ours.
+#   scr_under_wine.test.sh LINUX_MARWICK3D
+# Skips (exit 0, with the reason) when Wine, Xvfb or the .scr is missing: scripts/setup-wine.sh
+# installs Wine, scripts/build-windows.sh builds the .scr (MARWICK_SCR names another one).
+set -u
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
+BIN=$1
+BIN_DIR=$(dirname "$BIN")
+SCR=${MARWICK_SCR:-$ROOT/build-win32/bin/marwick3d.scr}
+HOST_EXE=$(dirname "$SCR")/preview_host.exe
+source "$HERE/../shell/xvfb_session.sh"
+
+command -v wine >/dev/null || skip "Wine is not installed (scripts/setup-wine.sh installs it)"
+[[ -f $SCR && -f $HOST_EXE ]] || skip "no $SCR (scripts/build-windows.sh builds it)"
+[[ -x $BIN_DIR/picture_diff ]] || skip "no picture_diff beside $BIN"
+start_xvfb 1280x1024x24
+cc -o "$WORK/screen_colours" "$HERE/screen_colours.c" -lX11 2>"$WORK/cc.log" ||
+  skip "the colour probe does not build: $(head -1 "$WORK/cc.log")"
+
+export WINEPREFIX=$WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+unset LIBGL_ALWAYS_SOFTWARE
+wineboot -i >"$WORK/wineboot.log" 2>&1 || skip "Wine could not make a prefix: $(tail -1 "$WORK/wineboot.log")"
+KEY='HKCU\Software\Orvex Studio\Marwick 3D Screensaver'
+winpath() { echo "Z:${1//\//\\}"; }
+
+# start_scr ARGS...: the .scr under Wine in the background; SAVER_PID.
+start_scr() {
+  wine "$SCR" "$@" >>"$WORK/saver.log" 2>&1 &
+  SAVER_PID=$!
+  PIDS+=("$SAVER_PID")
+}
+# wait_for_title TITLE: a window with this exact title appears (30 s at most); WINDOW holds it.
+wait_for_title() {
+  local i
+  for i in $(seq 300); do
+    WINDOW=$(xdotool search --name "^$1\$" 2>/dev/null | head -1)
+    [[ -n $WINDOW ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+stored_values() { wine reg query "$KEY" 2>/dev/null | grep -c REG_DWORD; }
+
+# --- pictures: the same hours by the .scr under Wine's Direct3D 8 and by the Linux build ---
+# Tolerances: the two renderers sample, filter and rasterise independently (Wine's
+# Direct3D 8 through Mesa's GL, ours through our own GL backend); a faithful pair differs at
+# edges and in filtered detail, not in what is drawn where.
+MEAN_LIMIT=6 P99_LIMIT=90
+for at in "00:30:00" "13:30:00" "19:45:00"; do
+  tag=${at//:/}
+  wine "$SCR" --snapshot "$(winpath "$WORK/win_$tag.png")" --size 640x360 \
+    --at "2024-06-01 $at" --seed 7 >"$WORK/snap_win.log" 2>&1
+  "$BIN" --snapshot "$WORK/lin_$tag.png" --size 640x360 --at "2024-06-01 $at" --seed 7 \
+    >"$WORK/snap_lin.log" 2>&1
+  if [[ ! -s $WORK/win_$tag.png ]]; then
+    bad "snapshot $at under Wine: $(tail -1 "$WORK/snap_win.log")"
+  elif [[ ! -s $WORK/lin_$tag.png ]]; then
+    bad "snapshot $at on Linux: $(tail -1 "$WORK/snap_lin.log")"
+  elif figures=$("$BIN_DIR/picture_diff" "$WORK/win_$tag.png" "$WORK/lin_$tag.png" \
+                   "$MEAN_LIMIT" "$P99_LIMIT"); then
+    ok "snapshot $at: Wine's Direct3D 8 against ours: ${figures%%$'\n'*} (limits mean $MEAN_LIMIT, p99 $P99_LIMIT)"
+  else
+    bad "snapshot $at: Wine's Direct3D 8 against ours: $figures"
+  fi
+done
+
+# --- /s: the garden covers the screen; a key ends it with 0, Alt alone does not ---
+start_scr /s --at "2024-06-01 13:30:00"
+if ! wait_for_title "Marwick 3D SS"; then
+  bad "/s: no saver window"
+else
+  # The scene is up once the picture has grass in it (the loading screen has none).
+  for i in $(seq 60); do
+    read -r _ black _ sky _ grass _ pale < <("$WORK/screen_colours" 0 0 1280 1024)
+    awk -v g="$grass" 'BEGIN { exit !(g > 0.2) }' && break
+    sleep 0.5
+  done
+  if awk -v b="$black" -v s="$sky" -v g="$grass" -v p="$pale" \
+       'BEGIN { exit !(b < 0.2 && s > 0.05 && g > 0.2 && p > 0.002) }'; then
+    ok "/s covers the screen with the garden (black $black sky $sky grass $grass pale $pale)"
+  else
+    bad "/s picture: black $black sky $sky grass $grass pale $pale"
+  fi
+  xdotool key alt
+  if still_running "$SAVER_PID" 3; then ok "/s: Alt alone does not end it"; else bad "/s ended on Alt"; fi
+  xdotool key space
+  if ended "$SAVER_PID" 30; then
+    [[ $EXIT_CODE == 0 ]] && ok "/s: a key ends it with exit status 0" || bad "/s: exit status $EXIT_CODE"
+  else
+    bad "/s: a key did not end it"; stop_saver
+  fi
+fi
+
+# --- /c: the dialog; OK stores fourteen values, Cancel nothing; /s meanwhile exits at once ---
+wine reg delete "$KEY" /f >/dev/null 2>&1
+start_scr /c
+if ! wait_for_title "Lunavale 3D Screensaver Configuration"; then
+  bad "/c: no dialog titled \"Lunavale 3D Screensaver Configuration\""
+else
+  ok "/c opens \"Lunavale 3D Screensaver Configuration\""
+  wine "$SCR" /s >>"$WORK/saver.log" 2>&1 &
+  second=$!
+  PIDS+=("$second")
+  if ended "$second" 30; then
+    [[ $EXIT_CODE == 0 ]] && ok "/s while the dialog is open exits at once (status 0)" ||
+      bad "/s beside the dialog: exit status $EXIT_CODE"
+  else
+    bad "/s beside the dialog keeps running"; kill "$second" 2>/dev/null
+  fi
+  xdotool windowactivate --sync "$WINDOW" 2>/dev/null; xdotool key Escape
+  if ended "$SAVER_PID" 30; then
+    n=$(stored_values)
+    [[ $n == 0 ]] && ok "/c Cancel stores nothing" || bad "/c Cancel stored $n values"
+  else
+    bad "/c: Escape did not close the dialog"; stop_saver
+  fi
+fi
+start_scr /c
+if wait_for_title "Lunavale 3D Screensaver Configuration"; then
+  xdotool windowactivate --sync "$WINDOW" 2>/dev/null; xdotool key Return
+  if ended "$SAVER_PID" 30; then
+    n=$(stored_values)
+    [[ $n == 14 ]] && ok "/c OK stores the fourteen values (wine reg query)" ||
+      bad "/c OK stored $n values: $(wine reg query "$KEY" 2>&1 | tr '\n' ' ')"
+  else
+    bad "/c: Enter did not close the dialog"; stop_saver
+  fi
+else
+  bad "/c: no dialog the second time"
+fi
+
+# --- /t: the 600 x 400 test window ---
+start_scr /t
+if wait_for_title "Marwick 3D SS"; then
+  size=$(xdotool getwindowgeometry "$WINDOW" | awk '/Geometry/ { print $2 }')
+  [[ $size == 600x400 ]] && ok "/t opens the 600x400 test window" || bad "/t window is $size"
+else
+  bad "/t: no test window"
+fi
+stop_saver
+
+# --- /p HWND: the preview in a host's window; input does not end it ---
+wine "$HOST_EXE" "$(winpath "$SCR")" 12 >"$WORK/host.log" 2>&1 &
+host=$!
+PIDS+=("$host")
+if wait_for_title "Marwick preview host"; then
+  sleep 6
+  xdotool mousemove --window "$WINDOW" 100 100 click 1 key space 2>/dev/null
+  ended "$host" 60 || kill "$host" 2>/dev/null
+  read -r _ child _ size _ running _ code < "$WORK/host.log"
+  if [[ ${child:-0} == 1 && ${size:-} == 320x240 && ${running:-0} == 1 ]]; then
+    ok "/p draws into the host's 320x240 window and input does not end it"
+  else
+    bad "/p: $(cat "$WORK/host.log")"
+  fi
+  [[ ${code:-} == 0 ]] && ok "/p ends with status 0 when the host closes its window" ||
+    bad "/p after the host closed: exit ${code:-?}"
+else
+  bad "/p: the host window did not appear"
+fi
+
+wineserver -k 2>/dev/null
+exit $FAIL
