@@ -34,11 +34,14 @@ marwick_warnings(marwick_d3dx)
 file(GLOB_RECURSE marwick_win32_sources CONFIGURE_DEPENDS ${marwick_src}/platform/win32/*.cpp)
 list(FILTER marwick_win32_sources EXCLUDE REGEX "/jpeg_decoder_(stb|win32)\\.cpp$")
 add_library(marwick_platform STATIC ${marwick_win32_sources}
-            ${marwick_src}/platform/os/text_encoding.cpp)
+            ${marwick_src}/platform/os/text_encoding.cpp
+            ${marwick_src}/platform/audio/pcm_source.cpp
+            ${marwick_src}/platform/audio/wav_pcm_source.cpp
+            ${marwick_src}/platform/audio/wav_reader.cpp)
 target_include_directories(marwick_platform PUBLIC ${marwick_src})
 target_include_directories(marwick_platform SYSTEM PRIVATE ${MARWICK_STB_DIR})
 target_link_libraries(marwick_platform PUBLIC marwick_d3dx
-                      d3d8 comctl32 shell32 advapi32 gdi32 user32 winmm)
+                      d3d8 comctl32 shell32 advapi32 gdi32 user32 winmm dxguid)
 marwick_warnings(marwick_platform)
 
 # The system's own code: the same subsystem folders as on Linux.

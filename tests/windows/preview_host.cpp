@@ -1,6 +1,6 @@
 // The Display control panel's part in the preview test, for Windows (cross-built):
-//   preview_host SCR SECONDS
-// opens a 320 x 240 window titled "Marwick preview host", starts "SCR /p HWND" with its
+//   preview_host SCR SECONDS [MORE ARGUMENTS]
+// opens a 320 x 240 window titled "Marwick preview host", starts "SCR /p HWND ..." with its
 // window's number, keeps its messages flowing for SECONDS seconds (the test sends input in
 // that time), then prints what it saw and closes its window, as the panel does when the
 // user leaves it, and waits up to 30 s for the saver to end:
@@ -32,8 +32,8 @@ void Pump(DWORD milliseconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: preview_host SCR SECONDS\n", stderr);
+  if (argc < 3) {
+    std::fputs("usage: preview_host SCR SECONDS [MORE ARGUMENTS]\n", stderr);
     return 2;
   }
   const HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
 
   std::string command = std::string("\"") + argv[1] + "\" /p " +
                         std::to_string(reinterpret_cast<std::uintptr_t>(host));
+  for (int i = 3; i < argc; ++i) command += std::string(" \"") + argv[i] + "\"";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION saver{};

@@ -5,19 +5,19 @@
 # Skips (exit 0, with the reason) when Wine, Xvfb or the .scr is missing: scripts/setup-wine.sh
 # installs Wine, scripts/build-windows.sh builds the .scr (MARWICK_SCR names another one).
 set -u
-HERE=$(cd "$(dirname "$0")" && pwd)
-ROOT=$(cd "$HERE/../.." && pwd)
+TESTS=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$TESTS/../.." && pwd)
 BIN=$1
 BIN_DIR=$(dirname "$BIN")
 SCR=${MARWICK_SCR:-$ROOT/build-win32/bin/marwick3d.scr}
 HOST_EXE=$(dirname "$SCR")/preview_host.exe
-source "$HERE/../shell/xvfb_session.sh"
+source "$TESTS/../shell/xvfb_session.sh"
 
 command -v wine >/dev/null || skip "Wine is not installed (scripts/setup-wine.sh installs it)"
 [[ -f $SCR && -f $HOST_EXE ]] || skip "no $SCR (scripts/build-windows.sh builds it)"
 [[ -x $BIN_DIR/picture_diff ]] || skip "no picture_diff beside $BIN"
 start_xvfb 1280x1024x24
-cc -o "$WORK/screen_colours" "$HERE/screen_colours.c" -lX11 2>"$WORK/cc.log" ||
+cc -o "$WORK/screen_colours" "$TESTS/screen_colours.c" -lX11 2>"$WORK/cc.log" ||
   skip "the colour probe does not build: $(head -1 "$WORK/cc.log")"
 
 export WINEPREFIX=$WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
@@ -31,6 +31,17 @@ start_scr() {
   wine "$SCR" "$@" >>"$WORK/saver.log" 2>&1 &
   SAVER_PID=$!
   PIDS+=("$SAVER_PID")
+}
+# press_in WINDOW KEY: the key in that window until the process ends (the dialog may take
+# the keyboard a moment after it appears); true when it ended within 30 s.
+press_in() {
+  local i
+  for i in 1 2 3 4 5 6; do
+    xdotool windowactivate --sync "$1" 2>/dev/null
+    xdotool key "$2"
+    ended "$SAVER_PID" 5 && return 0
+  done
+  return 1
 }
 # wait_for_title TITLE: a window with this exact title appears (30 s at most); WINDOW holds it.
 wait_for_title() {
@@ -47,8 +58,10 @@ stored_values() { wine reg query "$KEY" 2>/dev/null | grep -c REG_DWORD; }
 # --- pictures: the same hours by the .scr under Wine's Direct3D 8 and by the Linux build ---
 # Tolerances: the two renderers sample, filter and rasterise independently (Wine's
 # Direct3D 8 through Mesa's GL, ours through our own GL backend); a faithful pair differs at
-# edges and in filtered detail, not in what is drawn where.
-MEAN_LIMIT=6 P99_LIMIT=90
+# edges and in alpha-tested, filtered detail (measured: per-pixel mean 7-8, p99 105-121),
+# not over areas (8 x 8 blocks: p99 about 16). A missing sky or a wrong light moves the
+# blocks' p99 far past its limit.
+MEAN_LIMIT=10 P99_LIMIT=140 BLOCK_P99_LIMIT=30
 for at in "00:30:00" "13:30:00" "19:45:00"; do
   tag=${at//:/}
   wine "$SCR" --snapshot "$(winpath "$WORK/win_$tag.png")" --size 640x360 \
@@ -60,8 +73,8 @@ for at in "00:30:00" "13:30:00" "19:45:00"; do
   elif [[ ! -s $WORK/lin_$tag.png ]]; then
     bad "snapshot $at on Linux: $(tail -1 "$WORK/snap_lin.log")"
   elif figures=$("$BIN_DIR/picture_diff" "$WORK/win_$tag.png" "$WORK/lin_$tag.png" \
-                   "$MEAN_LIMIT" "$P99_LIMIT"); then
-    ok "snapshot $at: Wine's Direct3D 8 against ours: ${figures%%$'\n'*} (limits mean $MEAN_LIMIT, p99 $P99_LIMIT)"
+                   "$MEAN_LIMIT" "$P99_LIMIT" "$BLOCK_P99_LIMIT"); then
+    ok "snapshot $at: Wine's Direct3D 8 against ours: $figures (limits $MEAN_LIMIT, $P99_LIMIT, $BLOCK_P99_LIMIT)"
   else
     bad "snapshot $at: Wine's Direct3D 8 against ours: $figures"
   fi
@@ -110,8 +123,7 @@ else
   else
     bad "/s beside the dialog keeps running"; kill "$second" 2>/dev/null
   fi
-  xdotool windowactivate --sync "$WINDOW" 2>/dev/null; xdotool key Escape
-  if ended "$SAVER_PID" 30; then
+  if press_in "$WINDOW" Escape; then
     n=$(stored_values)
     [[ $n == 0 ]] && ok "/c Cancel stores nothing" || bad "/c Cancel stored $n values"
   else
@@ -120,8 +132,7 @@ else
 fi
 start_scr /c
 if wait_for_title "Lunavale 3D Screensaver Configuration"; then
-  xdotool windowactivate --sync "$WINDOW" 2>/dev/null; xdotool key Return
-  if ended "$SAVER_PID" 30; then
+  if press_in "$WINDOW" Return; then
     n=$(stored_values)
     [[ $n == 14 ]] && ok "/c OK stores the fourteen values (wine reg query)" ||
       bad "/c OK stored $n values: $(wine reg query "$KEY" 2>&1 | tr '\n' ' ')"
@@ -143,14 +154,21 @@ fi
 stop_saver
 
 # --- /p HWND: the preview in a host's window; input does not end it ---
-wine "$HOST_EXE" "$(winpath "$SCR")" 12 >"$WORK/host.log" 2>&1 &
+wine "$HOST_EXE" "$(winpath "$SCR")" 12 --at "2024-06-01 13:30:00" >"$WORK/host.log" 2>&1 &
 host=$!
 PIDS+=("$host")
 if wait_for_title "Marwick preview host"; then
   sleep 6
+  read -r x y < <(xdotool getwindowgeometry "$WINDOW" | awk -F'[ ,x:]+' '/Position/ { print $3, $4 }')
+  read -r _ black _ sky _ grass _ pale < <("$WORK/screen_colours" $((x + 80)) $((y + 60)) 160 120)
+  if awk -v b="$black" -v g="$grass" 'BEGIN { exit !(b < 0.2 && g > 0.1) }'; then
+    ok "/p draws the garden in the host's window (black $black grass $grass)"
+  else
+    bad "/p picture in the host's window: black $black sky $sky grass $grass pale $pale"
+  fi
   xdotool mousemove --window "$WINDOW" 100 100 click 1 key space 2>/dev/null
   ended "$host" 60 || kill "$host" 2>/dev/null
-  read -r _ child _ size _ running _ code < "$WORK/host.log"
+  read -r _ child _ size _ running _ code < <(tr -d '\r' <"$WORK/host.log")
   if [[ ${child:-0} == 1 && ${size:-} == 320x240 && ${running:-0} == 1 ]]; then
     ok "/p draws into the host's 320x240 window and input does not end it"
   else
