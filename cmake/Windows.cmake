@@ -15,7 +15,7 @@ find_path(MARWICK_STB_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_
 add_compile_options(-ffunction-sections -fdata-sections)
 # GCC 12 warns falsely inside libstdc++'s std::string at -O2 and above (GCC bug 105329).
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
-add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
+add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections $<$<CONFIG:Release>:-s>)
 
 # D3DX-shaped helpers: maths, the vs.1.1 assembler, image decoding into textures. JPEG is
 # stb_image's decoder here (libjpeg-turbo on Linux).
@@ -35,6 +35,7 @@ file(GLOB_RECURSE marwick_win32_sources CONFIGURE_DEPENDS ${marwick_src}/platfor
 list(FILTER marwick_win32_sources EXCLUDE REGEX "/jpeg_decoder_(stb|win32)\\.cpp$")
 add_library(marwick_platform STATIC ${marwick_win32_sources}
             ${marwick_src}/platform/os/text_encoding.cpp
+            ${marwick_src}/platform/os/local_time_text.cpp
             ${marwick_src}/platform/audio/pcm_source.cpp
             ${marwick_src}/platform/audio/wav_pcm_source.cpp
             ${marwick_src}/platform/audio/wav_reader.cpp)

@@ -4,7 +4,8 @@
 // window's number, keeps its messages flowing for SECONDS seconds (the test sends input in
 // that time), then prints what it saw and closes its window, as the panel does when the
 // user leaves it, and waits up to 30 s for the saver to end:
-//   child 1 size 320x240 running 1 exit 0
+//   child 1 size 320x240 running 1 exit 0 centre 3c8a2e
+// (centre: the pixel at the middle of the preview picture, 0xBBGGRR as GDI reads it).
 // Exit status 0 when the saver was started, 1 otherwise.
 #include <windows.h>
 
@@ -44,7 +45,9 @@ int main(int argc, char** argv) {
   wc.lpszClassName = "MarwickPreviewHost";
   RegisterClassA(&wc);
   RECT r{0, 0, 320, 240};
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+  // Clipping its children, as a host of a preview must, so its own painting never covers the
+  // preview.
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | WS_CLIPCHILDREN;
   AdjustWindowRect(&r, style, FALSE);
   const HWND host = CreateWindowExA(0, wc.lpszClassName, "Marwick preview host", style, 0, 0,
                                     r.right - r.left, r.bottom - r.top, nullptr, nullptr,
@@ -67,6 +70,13 @@ int main(int argc, char** argv) {
   const HWND child = FindWindowExA(host, nullptr, "Marwick 3D SS", nullptr);
   RECT area{};
   if (child != nullptr) GetClientRect(child, &area);
+  // What the preview shows at its centre (the picture there, not the host's grey).
+  COLORREF centre = CLR_INVALID;
+  if (child != nullptr) {
+    HDC dc = GetDC(child);
+    centre = GetPixel(dc, 155 / 2, 115 / 2);
+    ReleaseDC(child, dc);
+  }
   DWORD code = 0;
   GetExitCodeProcess(saver.hProcess, &code);
   const bool running = code == STILL_ACTIVE;
@@ -74,9 +84,10 @@ int main(int argc, char** argv) {
   Pump(100);
   const DWORD waited = WaitForSingleObject(saver.hProcess, 30000);
   GetExitCodeProcess(saver.hProcess, &code);
-  std::printf("child %d size %ldx%ld running %d exit %ld\n", child != nullptr ? 1 : 0,
-              area.right - area.left, area.bottom - area.top, running ? 1 : 0,
-              waited == WAIT_OBJECT_0 ? static_cast<long>(code) : -1L);
+  std::printf("child %d size %ldx%ld running %d exit %ld centre %06lx\n",
+              child != nullptr ? 1 : 0, area.right - area.left, area.bottom - area.top,
+              running ? 1 : 0, waited == WAIT_OBJECT_0 ? static_cast<long>(code) : -1L,
+              static_cast<unsigned long>(centre));
   std::fflush(stdout);
   return 0;
 }

@@ -1,8 +1,7 @@
 // The local-time override on Windows: calendar arithmetic on FILETIME (100 ns units), so a
 // pinned time never meets a daylight-saving gap and needs no C library time zone.
 #include "platform/os/clock.h"
-
-#include <cstdio>
+#include "platform/os/local_time_text.h"
 
 #undef GetLocalTime  // here it means Windows' own
 
@@ -53,18 +52,8 @@ bool AdvanceLocalTimeOverride(DWORD milliseconds) {
 void ClearLocalTimeOverride() { g_override = {}; }
 
 bool ParseLocalTime(const char* text, SYSTEMTIME& out) {
-  if (text == nullptr) return false;
-  int y, mo, d, h, mi, s;
-  char tail = 0;
-  if (std::sscanf(text, "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
-    return false;
-  }
-  if (y < 1601 || y > 30827 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 ||
-      mi < 0 || mi > 59 || s < 0 || s > 59) {
-    return false;
-  }
-  const SYSTEMTIME t{static_cast<WORD>(y), static_cast<WORD>(mo), 0, static_cast<WORD>(d),
-                     static_cast<WORD>(h), static_cast<WORD>(mi), static_cast<WORD>(s), 0};
+  SYSTEMTIME t{};
+  if (!ScanLocalTimeText(text, t)) return false;
   unsigned long long ticks = 0;
   if (!ToTicks(t, ticks)) return false;
   FromTicks(ticks, out);  // fills the day of the week

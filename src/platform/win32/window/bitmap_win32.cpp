@@ -1,9 +1,14 @@
 #include "platform/window/bitmap.h"
 
+// Painting in answer to WM_PAINT goes through BeginPaint, which also validates the window:
+// Windows sends WM_PAINT until the update region is empty. Outside WM_PAINT (no update
+// region) the window's own device context is used.
 BOOL BitBltBitmap(HWND window, int x, int y, int width, int height, HBITMAP bitmap, int srcX,
                   int srcY) {
   if (bitmap == nullptr) return FALSE;
-  HDC target = GetDC(window);
+  PAINTSTRUCT paint{};
+  const bool painting = GetUpdateRect(window, nullptr, FALSE) != 0;
+  HDC target = painting ? BeginPaint(window, &paint) : GetDC(window);
   if (target == nullptr) return FALSE;
   HDC source = CreateCompatibleDC(target);
   BOOL done = FALSE;
@@ -13,6 +18,10 @@ BOOL BitBltBitmap(HWND window, int x, int y, int width, int height, HBITMAP bitm
     SelectObject(source, previous);
     DeleteDC(source);
   }
-  ReleaseDC(window, target);
+  if (painting) {
+    EndPaint(window, &paint);
+  } else {
+    ReleaseDC(window, target);
+  }
   return done;
 }
