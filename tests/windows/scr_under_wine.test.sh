@@ -21,6 +21,11 @@ cc -o "$WORK/screen_colours" "$TESTS/screen_colours.c" -lX11 2>"$WORK/cc.log" ||
   skip "the colour probe does not build: $(head -1 "$WORK/cc.log")"
 
 export WINEPREFIX=$WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+# Wine's sound goes to ALSA, here its file plugin: what DirectSound mixes lands in a file.
+export HOME=$WORK/home
+mkdir -p "$HOME"
+printf 'pcm.!default {\n  type file\n  slave.pcm "null"\n  file "%s"\n  format "raw"\n}\n' \
+  "$WORK/sound.raw" >"$HOME/.asoundrc"
 unset LIBGL_ALWAYS_SOFTWARE
 wineboot -i >"$WORK/wineboot.log" 2>&1 || skip "Wine could not make a prefix: $(tail -1 "$WORK/wineboot.log")"
 KEY='HKCU\Software\Orvex Studio\Marwick 3D Screensaver'
@@ -96,6 +101,20 @@ else
     ok "/s covers the screen with the garden (black $black sky $sky grass $grass pale $pale)"
   else
     bad "/s picture: black $black sky $sky grass $grass pale $pale"
+  fi
+  # The music and the ambient effect reach the mix (DirectSound, loaded at run time) once
+  # the scene has loaded and the device has started.
+  heard=0
+  for i in $(seq 60); do
+    [[ -f $WORK/sound.raw ]] && heard=$(tr -d '\000' <"$WORK/sound.raw" | wc -c)
+    (( heard > 100000 )) && break
+    sleep 0.5
+  done
+  total=$(stat -c %s "$WORK/sound.raw" 2>/dev/null || echo 0)
+  if (( heard > 100000 )); then
+    ok "/s plays sound through DirectSound ($heard of $total bytes of the mix not silent)"
+  else
+    bad "/s sound: $heard of $total bytes of the mix not silent"
   fi
   xdotool key alt
   if still_running "$SAVER_PID" 3; then ok "/s: Alt alone does not end it"; else bad "/s ended on Alt"; fi
