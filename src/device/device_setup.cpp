@@ -33,7 +33,10 @@ int SaverShell::SetUpDevice(HWND mainWindow) {
   presentParams_.BackBufferCount = 1;
   presentParams_.SwapEffect = D3DSWAPEFFECT_DISCARD;
   presentParams_.hDeviceWindow = 0;
-  presentParams_.Windowed = FALSE;
+  // Full-screen for the saver. The preview (a child of the host's window) and the test window
+  // are smaller than the screen: a full-screen device there is refused by Direct3D (a child
+  // window) or takes the whole display, so they draw windowed into their own window.
+  presentParams_.Windowed = (mode_ == Preview || mode_ == Test) ? TRUE : FALSE;
   presentParams_.EnableAutoDepthStencil = TRUE;
   presentParams_.Flags = 0;
   presentParams_.FullScreen_RefreshRateInHz = 0;

@@ -96,6 +96,12 @@ void SkyBox::DrawSet(IDirect3DDevice8* d, int set) {
   D3DMATRIX centred = saved;  // the camera's direction only: the box moves with it
   centred._41 = centred._42 = centred._43 = 0;
   centred._44 = 1;
+  // The box (corners 1600 units out) lies past the projection's far plane (300), and a
+  // renderer that clips there, as Direct3D does, would draw no sky. Around the eye a smaller
+  // box projects to the very same picture, and with the depth test off its depth is unused.
+  for (float* row : {&centred._11, &centred._21, &centred._31}) {
+    for (int i = 0; i < 3; ++i) row[i] *= kInsideFarScale;
+  }
   d->SetTransform(D3DTS_VIEW, &centred);
   g_vertexBuffers.BindVertices(0, vertexSlot);
   for (int face = 0; face < kSlots; ++face) {

@@ -19,6 +19,8 @@ class SkyBox {
  public:
   static constexpr int kSets = 4;
   static constexpr int kSlots = 6;  // bottom, top, +z, -x, +x, -z
+  // The box is drawn shrunk by this around the eye, inside the far plane (same picture).
+  static constexpr float kInsideFarScale = 0.125f;
 
   SkyBox();
 

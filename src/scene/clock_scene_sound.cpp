@@ -5,7 +5,7 @@
 
 namespace {
 
-void FindResource(int id, const char* type, const void*& bytes, DWORD& size) {
+void FindSoundResource(int id, const char* type, const void*& bytes, DWORD& size) {
   HRSRC r = FindResourceA(0, id, type);
   if (r == nullptr || SizeofResource(0, r) == 0) return;
   bytes = LockResource(LoadResource(0, r));
@@ -18,8 +18,8 @@ bool SoundWanted(const SaverSettings& settings) { return settings.Music != 0 || 
 
 SceneSoundResources FindSceneSoundResources(bool music, bool effect) {
   SceneSoundResources res;
-  if (music) FindResource(kMusicResourceId, kMusicResourceType, res.music, res.musicSize);
-  if (effect) FindResource(kEffectResourceId, kEffectResourceType, res.effect, res.effectSize);
+  if (music) FindSoundResource(kMusicResourceId, kMusicResourceType, res.music, res.musicSize);
+  if (effect) FindSoundResource(kEffectResourceId, kEffectResourceType, res.effect, res.effectSize);
   return res;
 }
 

@@ -30,7 +30,7 @@ struct ConfigDialogContext {
   DialogRunner* runner = nullptr;           // shows this dialog and the About box
   RunLog* log = nullptr;                    // may be null
   // Opens a web address (ShellExecuteA shape); null: the desktop's handler.
-  HINSTANCE (*openUrl)(HWND, const char*, const char*, const char*, const char*, int) = nullptr;
+  HINSTANCE(WINAPI* openUrl)(HWND, const char*, const char*, const char*, const char*, int) = nullptr;
 };
 
 class ConfigDialog : public DialogProcedure {

@@ -14,7 +14,7 @@ HWND ReadWindowNumber(const char* p) {
     value = value * 10 + static_cast<std::uint64_t>(*p - '0');
     if (value > 0xFFFFFFFFu) value = 0xFFFFFFFFu;
   }
-  return static_cast<HWND>(value);
+  return platform::WindowFromNumber(static_cast<std::uintptr_t>(value));
 }
 }  // namespace
 

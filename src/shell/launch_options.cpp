@@ -16,7 +16,7 @@ bool ParseWindowId(const char* text, HWND& out) {
   if (errno != 0 || end == text || *end != '\0' || value == 0 || value > 0xFFFFFFFFull) {
     return false;
   }
-  out = static_cast<HWND>(value);
+  out = platform::WindowFromNumber(static_cast<std::uintptr_t>(value));
   return true;
 }
 

@@ -20,8 +20,7 @@ void SaverShell::SetUpPassword() {
       value != 0) {
     passwordLibrary_ = LoadLibraryA(passwordPlatform_.verifyLibrary);
     if (passwordLibrary_ != 0) {
-      verifyScreenSavePwd_ = reinterpret_cast<VerifyScreenSavePwdFn>(
-          GetProcAddress(passwordLibrary_, "VerifyScreenSavePwd"));
+      verifyScreenSavePwd_ = platform::ProcAddress<VerifyScreenSavePwdFn>(passwordLibrary_, "VerifyScreenSavePwd");
     }
   }
   RegCloseKey(key);
@@ -37,7 +36,7 @@ void SaverShell::ChangeSaverPassword() {
   const HMODULE library = LoadLibraryA(passwordPlatform_.changeLibrary);
   if (library == 0) return;
   const auto change =
-      reinterpret_cast<PwdChangePasswordFn>(GetProcAddress(library, "PwdChangePasswordA"));
+      platform::ProcAddress<PwdChangePasswordFn>(library, "PwdChangePasswordA");
   if (change != nullptr) change("SCRSAVE", hostWindow_, 0, nullptr);
   FreeLibrary(library);
 }

@@ -7,11 +7,12 @@
 //   "VerifyScreenSavePwd"  BOOL (HWND mainWindow)       non-zero: accepted (or not asked)
 //   "PwdChangePasswordA"   DWORD (const char* provider, HWND owner, DWORD, void*)
 #pragma once
+#include "platform/os/os_family.h"
 #include "platform/os/types.h"
 
 struct PasswordPlatform {
   // The platform family that leaves the password to the saver itself.
-  bool saverAsksPassword = false;
+  bool saverAsksPassword = platform::SaverAsksPassword();
   const char* verifyLibrary = "PASSWORD.CPL";
   const char* changeLibrary = "MPR.DLL";
   // The per-user store's key and value that say a password is wanted.
@@ -19,5 +20,5 @@ struct PasswordPlatform {
   const char* usePasswordValue = "ScreenSaveUsePassword";
 };
 
-using VerifyScreenSavePwdFn = BOOL (*)(HWND);
-using PwdChangePasswordFn = DWORD (*)(const char*, HWND, DWORD, void*);
+using VerifyScreenSavePwdFn = BOOL(WINAPI*)(HWND);
+using PwdChangePasswordFn = DWORD(WINAPI*)(const char*, HWND, DWORD, void*);

@@ -14,6 +14,7 @@
 #include "media/texture_ref.h"
 #include "platform/gfx/d3d8.h"
 #include "platform/os/types.h"
+#include "platform/window/bitmap.h"
 #include "settings/defaults_table.h"
 #include "settings/saver_settings.h"
 #include "settings/ui_text_table.h"
@@ -172,7 +173,7 @@ class SaverShell {
   PasswordPlatform passwordPlatform_;
   HMODULE passwordLibrary_ = 0;
   VerifyScreenSavePwdFn verifyScreenSavePwd_ = nullptr;
-  std::uintptr_t previewBitmap_ = 0;
+  HBITMAP previewBitmap_ = 0;
   UINT lastMessage_ = 0;
   int frameDelayMs_ = 2;  // the pause after a frame (-delay may lengthen it)
   bool launchFps_ = false;  // -fps: show the frames-per-second read-out

@@ -6,4 +6,4 @@
 // Class name and title of every saver window; a second instance looks for it.
 inline constexpr const char kSaverWindowClass[] = "Marwick 3D SS";
 
-LRESULT SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

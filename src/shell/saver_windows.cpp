@@ -10,7 +10,7 @@ HRESULT SaverShell::CreateSaverWindows() {
   wc.hInstance = instance_;
   wc.hIcon = LoadIconA(instance_, 224);
   wc.hCursor = LoadCursorA(0, IDC_ARROW);
-  wc.hbrBackground = GetStockObject(BLACK_BRUSH);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   wc.lpszClassName = kSaverWindowClass;
   RegisterClassA(&wc);  // once per process; a second registration fails and changes nothing
 

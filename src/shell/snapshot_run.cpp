@@ -73,8 +73,8 @@ int SaverShell::StartHeadless(std::uint32_t width, std::uint32_t height) {
   const DWORD flags = options.behaviour;
 
   device_ = nullptr;
-  // Window 0: the headless context, an offscreen target of the back-buffer size.
-  if (d3d->CreateDevice(0, D3DDEVTYPE_HAL, 0, flags, &presentParams_, &device_) != D3D_OK) {
+  if (CreateOffscreenDevice(d3d, D3DADAPTER_DEFAULT, flags, &presentParams_, &device_) !=
+      D3D_OK) {
     device_ = nullptr;
     std::fprintf(stderr, "marwick3d: no %ux%u device could be created without a screen\n",
                  width, height);

@@ -5,7 +5,7 @@
 #include "shell/saver_shell.h"
 #include "shell/saver_window_class.h"
 
-LRESULT SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (g_saverShell == nullptr) return DefWindowProcA(window, message, wParam, lParam);
   return g_saverShell->WindowHandler(window, message, wParam, lParam);
 }

@@ -37,6 +37,22 @@ TEST_F(DeviceTest, the_selected_mode_makes_the_device_and_the_loading_screen_is_
   EXPECT_GE(g_vertexBuffers.vertexCount(), 1);  // the read-out's screen quad
 }
 
+TEST_F(DeviceTest, the_saver_is_full_screen_and_the_preview_and_test_windows_are_windowed) {
+  for (const SaverMode mode : {SaverMode::Saver, SaverMode::Preview, SaverMode::Test}) {
+    shell = std::make_unique<DeviceShell>();
+    shell->settings_.UseDesktopSettings = 1;  // the window's own size
+    shell->mode_ = mode;
+    ASSERT_EQ(SetUpDevice(), 0) << mode;
+    const D3DPRESENT_PARAMETERS& pp = shell->presentParams();
+    EXPECT_EQ(pp.Windowed, mode == SaverMode::Saver ? FALSE : TRUE) << mode;
+    EXPECT_EQ(pp.BackBufferWidth, 600u) << mode;
+    EXPECT_EQ(pp.BackBufferHeight, 400u) << mode;
+    const RecordedCall* create = rec.Last("CreateDevice");
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(create->args[2], static_cast<DWORD>(window)) << mode;
+  }
+}
+
 TEST_F(DeviceTest, a_refused_device_falls_back_to_a_safe_one_then_gives_up) {
   rec.failCreateDevice = 1;
   ASSERT_EQ(SetUpDevice(), 0);

@@ -11,6 +11,7 @@
 class DeviceShell : public SaverShell {
  public:
   using SaverShell::lastFrameTime_;
+  using SaverShell::mode_;
   using SaverShell::settings_;
 
   HRESULT FrameMove(IDirect3DDevice8*, float elapsedMs) override {

@@ -11,6 +11,7 @@
 #include "media/vertex_buffer_table.h"
 #include "platform/gfx/d3dx/d3dx_math.h"
 #include "platform/gfx/gfx_readback.h"
+#include "scene/clock_scene_saver.h"
 #include "support/recording_device.h"
 #include "world/terrain_map.h"
 
@@ -49,6 +50,28 @@ TEST(SkyBox, geometry_alpha_and_a_set_drawn_face_by_face_around_the_camera) {
   // Matrix arguments follow the state: _41 is the 13th of the 16 values.
   EXPECT_EQ(views[0]->args[1 + 12], 0u);            // drawn without the translation...
   EXPECT_EQ(views[1]->args[1 + 12], FloatBits(10));  // ...which is put back afterwards
+
+  // Every corner stays inside the far plane of the scene's projection, where a renderer that
+  // clips there (Direct3D itself) still draws it, and keeps its direction from the eye.
+  D3DXMATRIX drawnView;
+  for (std::size_t i = 0; i < 16; ++i) drawnView.m[i / 4][i % 4] = BitsFloat(views[0]->args[1 + i]);
+  const D3DMATRIX projection = SceneProjection();
+  const float farDistance = projection._43 / (1.0f - projection._33);
+  EXPECT_NEAR(farDistance, 300.0f, 0.5f);  // float rounding of the projection
+  v = static_cast<const LitVertex*>(g_vertexBuffers.LockVertices(sky->vertexSlot));
+  ASSERT_NE(v, nullptr);
+  for (int i = 0; i < 36; ++i) {
+    const D3DXVECTOR3 corner(v[i].x, v[i].y, v[i].z);
+    D3DXVECTOR3 eye;
+    D3DXVec3TransformCoord(&eye, &corner, &drawnView);
+    const float eyeLength = D3DXVec3Length(&eye);
+    const float cornerLength = D3DXVec3Length(&corner);
+    EXPECT_LT(eyeLength, farDistance) << i;
+    EXPECT_NEAR(eye.x / eyeLength, corner.x / cornerLength, 1e-5f) << i;
+    EXPECT_NEAR(eye.y / eyeLength, corner.y / cornerLength, 1e-5f) << i;
+    EXPECT_NEAR(eye.z / eyeLength, corner.z / cornerLength, 1e-5f) << i;
+  }
+  g_vertexBuffers.UnlockVertices(sky->vertexSlot);
 
   dev.rec.Clear();
   sky->DrawSet(dev.device, 4);

@@ -15,6 +15,14 @@
 
 #include "platform/audio/audio_function_table.h"
 
+// Frames per stream buffer; a stream keeps kStreamBufferCount of them queued.
+constexpr std::size_t kStreamBufferFrames = 4096;
+constexpr std::size_t kStreamBufferCount = 4;
+
+#if defined(_WIN32)
+#include "platform/win32/audio/audio_backend_win32.h"  // DirectSound
+#else
+
 // The library the product loads.
 constexpr const char* kOpenAlLibraryName = "libopenal.so.1";
 
@@ -49,6 +57,4 @@ bool RenderAudioLoopback(float* out, std::size_t frames);
 // Sources currently playing (sample channels and streams), for checks on channel counts.
 int AudioBackendPlayingCount();
 
-// Frames per stream buffer; a stream keeps kStreamBufferCount of them queued.
-constexpr std::size_t kStreamBufferFrames = 4096;
-constexpr std::size_t kStreamBufferCount = 4;
+#endif  // !_WIN32

@@ -36,6 +36,10 @@
 //   are undefined afterwards, as on a real device after loss.
 #pragma once
 
+#if defined(_WIN32)
+#include "platform/win32/gfx/d3d8_system.h"  // Windows' own Direct3D 8
+#else
+
 #include "platform/gfx/d3d8states.h"
 #include "platform/gfx/d3d8types.h"
 
@@ -389,3 +393,5 @@ void SelectDirect3DBackend(const Direct3DDesc& desc);
 IDirect3D8* Direct3DCreate8(UINT sdkVersion);
 // The same with an explicit description (tests).
 IDirect3D8* CreateDirect3D(const Direct3DDesc& desc);
+
+#endif  // !_WIN32

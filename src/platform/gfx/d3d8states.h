@@ -6,6 +6,10 @@
 // DefaultRenderState / DefaultTextureStageState in device_state.h.
 #pragma once
 
+#if defined(_WIN32)
+#include "platform/win32/gfx/d3d8_system.h"  // Windows' own Direct3D 8
+#else
+
 #include "platform/gfx/d3d8types.h"
 
 enum D3DRENDERSTATETYPE : DWORD {
@@ -273,14 +277,5 @@ constexpr DWORD D3DVSD_CONST(DWORD reg, DWORD count) {
 constexpr DWORD D3DVS_VERSION(DWORD major, DWORD minor) {
     return 0xFFFE0000u | (major << 8) | minor;
 }
-// Float render-state values travel as their bits.
-inline DWORD FloatBits(float f) {
-    DWORD d;
-    __builtin_memcpy(&d, &f, sizeof d);
-    return d;
-}
-inline float BitsFloat(DWORD d) {
-    float f;
-    __builtin_memcpy(&f, &d, sizeof f);
-    return f;
-}
+
+#endif  // !_WIN32

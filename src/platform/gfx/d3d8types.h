@@ -12,6 +12,10 @@
 //  - Depth runs from 0 (near) to 1 (far) after projection.
 #pragma once
 
+#if defined(_WIN32)
+#include "platform/win32/gfx/d3d8_system.h"  // Windows' own Direct3D 8
+#else
+
 #include <cstdint>
 
 #include "platform/os/types.h"
@@ -189,33 +193,6 @@ enum D3DMULTISAMPLE_TYPE : DWORD {
     D3DMULTISAMPLE_16_SAMPLES = 16,
 };
 
-// Bytes per pixel of an uncompressed colour or depth format; 0 for unknown or block formats.
-constexpr UINT D3dFormatBytesPerPixel(D3DFORMAT f) {
-    switch (f) {
-        case D3DFMT_A8R8G8B8: case D3DFMT_X8R8G8B8: case D3DFMT_D32: case D3DFMT_D24S8:
-        case D3DFMT_D24X8: case D3DFMT_D24X4S4: case D3DFMT_INDEX32:
-            return 4;
-        case D3DFMT_R8G8B8:
-            return 3;
-        case D3DFMT_R5G6B5: case D3DFMT_X1R5G5B5: case D3DFMT_A1R5G5B5: case D3DFMT_A4R4G4B4:
-        case D3DFMT_X4R4G4B4: case D3DFMT_A8L8: case D3DFMT_D16: case D3DFMT_D16_LOCKABLE:
-        case D3DFMT_D15S1: case D3DFMT_INDEX16:
-            return 2;
-        case D3DFMT_A8: case D3DFMT_L8:
-            return 1;
-        default:
-            return 0;
-    }
-}
-constexpr bool D3dFormatIsDxt(D3DFORMAT f) {
-    return f == D3DFMT_DXT1 || f == D3DFMT_DXT2 || f == D3DFMT_DXT3 || f == D3DFMT_DXT4 ||
-           f == D3DFMT_DXT5;
-}
-constexpr bool D3dFormatIsDepth(D3DFORMAT f) {
-    return f == D3DFMT_D16 || f == D3DFMT_D16_LOCKABLE || f == D3DFMT_D32 ||
-           f == D3DFMT_D15S1 || f == D3DFMT_D24S8 || f == D3DFMT_D24X8 || f == D3DFMT_D24X4S4;
-}
-
 // ---------------------------------------------------------------------------------------
 // Lights and materials
 // ---------------------------------------------------------------------------------------
@@ -255,3 +232,7 @@ struct D3DVIEWPORT8 {
     DWORD Width, Height;  // pixels
     float MinZ, MaxZ;     // depth range, normally 0 and 1
 };
+
+#include "platform/gfx/d3d8_helpers.h"
+
+#endif  // !_WIN32

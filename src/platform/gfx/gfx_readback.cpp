@@ -7,6 +7,12 @@
 
 #include "platform/gfx/device_core.h"
 
+HRESULT CreateOffscreenDevice(IDirect3D8* d3d, UINT adapter, DWORD flags,
+                              D3DPRESENT_PARAMETERS* params, IDirect3DDevice8** device) {
+    // Window 0: the headless context, an offscreen target of the back-buffer size.
+    return d3d->CreateDevice(adapter, D3DDEVTYPE_HAL, 0, flags, params, device);
+}
+
 HRESULT ReadPresentedFrame(IDirect3DDevice8* device, GfxImage* out) {
     DeviceCore* core = AsDeviceCore(device);
     if (!core || !out) return D3DERR_INVALIDCALL;

@@ -4,6 +4,9 @@
 // on a window the same picture is produced on demand from the last back buffer. Pixels are
 // 0xAARRGGBB, rows top first, as Direct3D addresses the screen. The recording device has no
 // pictures and answers D3DERR_NOTAVAILABLE.
+//
+// On Windows (platform/win32/gfx) the device is the system's own: CreateOffscreenDevice,
+// ReadPresentedFrame and WritePng (stb_image_write) are there; the rest serve Linux tests.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,12 @@ struct GfxImage {
 
     D3DCOLOR At(UINT x, UINT y) const { return pixels[std::size_t{y} * width + x]; }
 };
+
+// A device that draws without a screen, for pictures: the back buffer of params' size is the
+// picture (on Linux a headless context; on Windows a hidden window's lockable back buffer).
+// params is completed as the device needs it; the result is CreateDevice's.
+HRESULT CreateOffscreenDevice(IDirect3D8* d3d, UINT adapter, DWORD flags,
+                              D3DPRESENT_PARAMETERS* params, IDirect3DDevice8** device);
 
 // The last presented frame, as shown (gamma applied).
 HRESULT ReadPresentedFrame(IDirect3DDevice8* device, GfxImage* out);

@@ -17,6 +17,9 @@
 // scene writes its pass names this way).
 #pragma once
 
+#if defined(_WIN32)
+#include "platform/win32/gfx/recording_marks_win32.h"  // no recording device on Windows
+#else
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -77,3 +80,5 @@ struct RecordingControl {
 
 // Appends a marker to the device's recording (nothing on a device that does not record).
 void MarkRecording(IDirect3DDevice8* device, const char* label);
+
+#endif  // !_WIN32

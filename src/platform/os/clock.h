@@ -7,6 +7,9 @@
 #pragma once
 #include "platform/os/types.h"
 
+#if defined(_WIN32)
+#include "platform/win32/os/clock_win32.h"  // Windows' own time, with the override below
+#else
 struct SYSTEMTIME {
   WORD wYear;
   WORD wMonth;      // 1-12
@@ -21,6 +24,7 @@ struct SYSTEMTIME {
 DWORD timeGetTime();
 void Sleep(DWORD milliseconds);
 void GetLocalTime(SYSTEMTIME* out);
+#endif  // !_WIN32
 
 namespace platform {
 // Pins the local clock: it reads `start` now and advances with the tick counter from here

@@ -8,8 +8,20 @@
 #pragma once
 #include "platform/os/types.h"
 
+#if !defined(_WIN32)  // on Windows: the system's own, from windows.h
+
 using FARPROC = void (*)();
 
 HMODULE LoadLibraryA(const char* name);
 FARPROC GetProcAddress(HMODULE module, const char* name);
 BOOL FreeLibrary(HMODULE module);
+#endif  // !_WIN32
+
+namespace platform {
+// An entry point as a pointer to the caller's function type; null when absent. (Windows
+// hands out a generic FARPROC; a detour through void (*)() converts it to any type.)
+template <class Function>
+Function ProcAddress(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+}  // namespace platform

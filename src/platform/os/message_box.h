@@ -2,6 +2,10 @@
 // With a display the box is a real modal GTK dialog; without one the caption and text go to
 // stderr. Either way the call returns when the user has seen it (IDOK).
 #pragma once
+
+#if defined(_WIN32)
+#include "platform/win32/win32_sdk.h"  // Windows' own message boxes
+#else
 #include "platform/os/types.h"
 
 constexpr UINT MB_OK = 0x00000000u;
@@ -24,3 +28,5 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 // The desktop's own box: GTK when a display is there, else stderr. Texts already UTF-8.
 void ShowDesktopMessageBox(HWND owner, const char* utf8Text, const char* utf8Caption, UINT type);
 }  // namespace platform
+
+#endif  // !_WIN32

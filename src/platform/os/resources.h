@@ -6,6 +6,10 @@
 //   const void* bytes = LockResource(LoadResource(0, r));
 //   DWORD size = SizeofResource(0, r);
 #pragma once
+
+#if defined(_WIN32)
+#include "platform/win32/os/resources_win32.h"  // the executable's own resources
+#else
 #include "platform/os/types.h"
 
 struct ResourceEntry;  // one row of the embedded table
@@ -17,3 +21,5 @@ HRSRC FindResourceA(HMODULE module, int id, const char* type);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 const void* LockResource(HGLOBAL resource);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
+
+#endif  // !_WIN32

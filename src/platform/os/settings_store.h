@@ -27,6 +27,10 @@
 // - Errors are Win32 codes (ERROR_SUCCESS is 0); nothing here shows a message box.
 // Main thread only.
 #pragma once
+
+#if defined(_WIN32)
+#include "platform/win32/os/settings_store_win32.h"  // the registry itself
+#else
 #include <string>
 
 #include "platform/os/types.h"
@@ -80,3 +84,5 @@ std::string SettingsStorePath();
 // values, open handles and whether damage was reported, as a fresh process would.
 void SetSettingsStoreFolderForTesting(const std::string& folder);
 }  // namespace platform
+
+#endif  // !_WIN32

@@ -5,5 +5,10 @@
 #pragma once
 #include "platform/os/types.h"
 
+#if defined(_WIN32)
+#include <shellapi.h>  // Windows' own ShellExecuteA
+#else
+
 HINSTANCE ShellExecuteA(HWND window, const char* verb, const char* file, const char* parameters,
                         const char* directory, int show);
+#endif  // !_WIN32

@@ -12,6 +12,9 @@
 
 #include "platform/os/types.h"
 
+#if defined(_WIN32)
+#include "platform/win32/ui/dialog_messages_win32.h"  // Windows' own message numbers
+#else
 // Messages a DialogProcedure receives.
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;  // wParam: MAKEWPARAM(control id, notification)
@@ -36,6 +39,7 @@ inline constexpr UINT TB_ENDTRACK = 8;
 inline constexpr int IDCANCEL = 2;  // IDOK (1) is in platform/os/message_box.h
 
 inline constexpr int SW_SHOWNORMAL = 1;
+#endif  // !_WIN32
 
 constexpr WPARAM MakeWParam(UINT low, UINT high) {
   return static_cast<WPARAM>((low & 0xFFFFu) | ((high & 0xFFFFu) << 16));

@@ -33,8 +33,9 @@ class DialogRunner {
 };
 
 namespace platform {
-// True when a display can be opened for dialogs (GTK initialised).
+// True when a display can be opened for dialogs (GTK initialised; always on Windows).
 bool DesktopDialogsAvailable();
-// The GTK 3 view. Needs DesktopDialogsAvailable().
+// The GTK 3 view; on Windows the system's dialog manager over the executable's DIALOGEX
+// resources of the same ids (platform/win32/ui). Needs DesktopDialogsAvailable().
 DialogRunner& DesktopDialogRunner();
 }  // namespace platform

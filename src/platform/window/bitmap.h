@@ -10,8 +10,13 @@
 // file without its 14-byte file header. 24- and 32-bit pictures are read (the BMP decoder of
 // gfx/d3dx). Painting converts to the window's visual (on X11 an XImage put with XPutImage).
 #pragma once
+#include <cstdint>
+
 #include "platform/window/window.h"
 
+#if defined(_WIN32)
+#include "platform/win32/window/bitmap_win32.h"  // GDI's bitmaps
+#else
 using HBITMAP = std::uintptr_t;
 
 struct BITMAP {
@@ -38,3 +43,4 @@ namespace platform {
 // The decoded pixels of a bitmap: rows from the top, 0x00RRGGBB. Null for an unknown handle.
 const std::uint32_t* BitmapPixels(HBITMAP bitmap, int* width, int* height);
 }  // namespace platform
+#endif  // !_WIN32

@@ -23,6 +23,8 @@
 #pragma once
 #include "platform/window/window.h"
 
+#if !defined(_WIN32)  // on Windows: the system's own, from windows.h
+
 using HMONITOR = std::uintptr_t;
 
 struct DISPLAY_DEVICEA {
@@ -71,3 +73,4 @@ BOOL EnumDisplayDevicesA(const char* device, DWORD index, DISPLAY_DEVICEA* out, 
 BOOL EnumDisplaySettingsA(const char* device, DWORD modeNum, DEVMODEA* out);
 // The monitor with the largest overlap with the rectangle, else as `flags` say.
 HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
+#endif  // !_WIN32

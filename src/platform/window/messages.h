@@ -30,6 +30,10 @@
 // WM_SYSCOMMAND comes only from DefWindowProcA (Alt+F4 gives SC_CLOSE).
 // Main thread only.
 #pragma once
+
+#if defined(_WIN32)
+#include "platform/win32/win32_sdk.h"  // Windows' own message queue
+#else
 #include "platform/window/window.h"
 
 using UINT_PTR = std::uintptr_t;
@@ -129,3 +133,5 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // an armed id again restarts it. Returns the id, 0 for an unknown window.
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapseMs, void* timerProc);
 BOOL KillTimer(HWND window, UINT_PTR id);  // FALSE when no such timer
+
+#endif  // !_WIN32

@@ -27,6 +27,10 @@
 // corner is (0, 0), as display_devices.h reports monitors.
 // Main thread only.
 #pragma once
+
+#if defined(_WIN32)
+#include "platform/win32/window/window_win32.h"  // Windows' own windows
+#else
 #include "platform/gfx/d3d8types.h"  // RECT
 #include "platform/os/types.h"
 
@@ -124,3 +128,5 @@ namespace platform {
 // class is unknown. WM_CREATE is not sent (the window already exists).
 HWND AttachHostWindow(HWND host, const char* className);
 }  // namespace platform
+
+#endif  // !_WIN32

@@ -55,10 +55,6 @@ struct D3DXIMAGE_INFO {
     D3DXIMAGE_FILEFORMAT ImageFileFormat;
 };
 
-struct PALETTEENTRY {
-    BYTE peRed, peGreen, peBlue, peFlags;
-};
-
 // Adjusts a texture request to what the device can make (the rules above; a zero or default
 // size becomes 256, a default format A8R8G8B8). Any pointer may be null. D3DERR_NOTAVAILABLE
 // when no usable format exists.

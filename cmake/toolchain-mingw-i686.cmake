@@ -1,0 +1,16 @@
+# Cross build for 32-bit Windows with Debian's mingw-w64 (packages g++-mingw-w64-i686-posix,
+# mingw-w64-i686-dev). The posix flavour carries std::thread and std::mutex.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+
+set(MARWICK_MINGW_PREFIX i686-w64-mingw32)
+set(CMAKE_C_COMPILER ${MARWICK_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${MARWICK_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${MARWICK_MINGW_PREFIX}-windres)
+set(CMAKE_ASM_COMPILER ${MARWICK_MINGW_PREFIX}-gcc-posix)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${MARWICK_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

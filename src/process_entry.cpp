@@ -1,0 +1,43 @@
+#include "process_entry.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "platform/os/clock.h"
+#include "scene/clock_scene_saver.h"
+#include "shell/launch_options.h"
+
+#ifndef MARWICK_VERSION
+#define MARWICK_VERSION "0.0.0"
+#endif
+
+int RunProcess(HINSTANCE instance, int argc, const char* const* argv,
+               const char* hostWindowVariable) {
+  const LaunchOptions options = ParseLaunchOptions(argc, argv, hostWindowVariable);
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "marwick3d: %s\n\n%s", options.error.c_str(), LaunchUsage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(LaunchUsage(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("marwick3d %s\n", MARWICK_VERSION);
+    return 0;
+  }
+
+  // --at: the local clock starts there and runs on, in every mode.
+  if (options.hasAt) platform::SetLocalTimeOverride(options.at);
+
+  static ClockSceneSaver app;
+  if (options.snapshot) {
+    SnapshotRequest request = options.snapshotRequest;
+    if (!options.seeded) request.seed = static_cast<std::uint32_t>(std::time(nullptr));
+    app.SetRandomSeed(request.seed);
+    return app.RunSnapshot(request);
+  }
+  app.StartUp(instance, DecideLaunch(options));
+  app.Run();
+  return app.ExitCode();
+}
