@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/os/clock.h"
+#include "platform/os/process_signals.h"
 
 #include "scene/clock_scene_saver.h"
 #include "shell/launch_options.h"
@@ -14,6 +15,7 @@
 #endif
 
 int main(int argc, char** argv) {
+  platform::IgnoreBrokenPipes();
   const LaunchOptions options =
       ParseLaunchOptions(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
   if (!options.error.empty()) {

@@ -99,7 +99,7 @@ TEST_F(SettingsCrash, a_writer_killed_at_random_moments_leaves_old_or_new_settin
                           .count() /
                       10;
   std::mt19937 random(20);
-  std::uniform_int_distribution<long> delayUs(0, 4 * saveUs + 2000);
+  std::uniform_int_distribution<long> delayUs(0, 2 * saveUs + 1000);
 
   std::int32_t last = 11;
   int midWrite = 0, unchanged = 0;
@@ -166,7 +166,8 @@ TEST_F(SettingsCrash, a_broken_file_gives_the_defaults_once_and_stays_until_the_
       {"truncated in a value", sound.substr(0, sound.size() - 7), "damaged at line"},
       {"truncated in the key", sound.substr(0, sound.find('[') + 9), "damaged at line"},
       {"empty", "", "the file is empty"},
-      {"garbage", garbage, "not a marwick3d settings file"},
+      {"garbage", garbage, "damaged at line 1"},
+      {"a foreign text", "[Settings]\nShowFPS=1\n", "not a marwick3d settings file"},
       {"too large", tooLarge, "larger than a settings file"},
       {"a folder", "", "cannot be read"},
   };

@@ -8,6 +8,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -27,6 +28,18 @@ int g_errorCount = 0;
 int RecordError(Display*, XErrorEvent*) {
   ++g_errorCount;
   return 0;
+}
+
+// The X server went away (killed, crashed, the session ended). Nothing can be drawn or
+// released on it any more, and Xlib ends the process after this handler anyway: one line
+// instead of Xlib's paragraph, then out at once, without destructors that would talk to the
+// dead connection.
+int ServerGone(Display* display) {
+  const char* name = display != nullptr ? DisplayString(display) : nullptr;
+  std::fprintf(stderr, "marwick3d: the X server %s went away; ending\n",
+               name != nullptr ? name : "");
+  std::fflush(stderr);
+  _exit(1);
 }
 
 // ---- [connection] -----------------------------------------------------------------------
@@ -567,6 +580,7 @@ void InstallErrorHandler() {
   if (!installed) {
     installed = true;
     XSetErrorHandler(RecordError);
+    XSetIOErrorHandler(ServerGone);  // for every connection of the process
   }
 }
 
