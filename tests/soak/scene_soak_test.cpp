@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -39,12 +40,23 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-// Under AddressSanitizer a frame costs many times more and freed memory is held back in its
-// quarantine, so that build renders every 600th step and does not judge memory growth.
-constexpr int kRenderEvery = kSanitized ? 600 : 60;
+// One whole frame of this scene costs about 0.7 s on Mesa's software renderer on a busy
+// two-core machine (the cuts' captures come on top, in the frame update), so drawing every
+// 60th step of two days (2880 frames) would take over half an hour. The test draws every
+// 600th step (288 frames, plus every jump and the one-hour step); under AddressSanitizer
+// every 3600th, one frame per simulated hour, and freed memory is held back in its
+// quarantine there, so that build does not judge memory growth. MARWICK_SOAK_RENDER_EVERY=60
+// runs the full-rate version by hand.
+constexpr int kRenderEvery = kSanitized ? 3600 : 600;
+
+int RenderEvery() {
+  const char* asked = std::getenv("MARWICK_SOAK_RENDER_EVERY");
+  const int every = asked != nullptr ? std::atoi(asked) : 0;
+  return every > 0 ? every : kRenderEvery;
+}
 
 // The application with its render made conditional, so every step goes through FrameStep
-// (the counter, the frame update) while only some of them are drawn.
+// (the counter, the frame update, the cuts) while only some of them are drawn.
 class SoakSaver : public ClockSceneSaver {
  public:
   bool renderThisStep = false;
@@ -138,8 +150,9 @@ class SceneSoak : public ::testing::Test {
     ASSERT_FLOAT_EQ(Wrap360(s.minuteAngle), Wrap360(-6.0f * static_cast<float>(mm))) << where;
     const float hourTurn = static_cast<float>((hh % 12) * 3600 + mm * 60 + ss) / 120.0f;
     const float hourError = std::fabs(Wrap360(s.hourAngle) - Wrap360(-hourTurn));
-    ASSERT_LT(std::fmin(hourError, 360.0f - hourError), 0.51f) << where;
-    char date[9], year[5];
+    // The hand moves in whole degrees, one every two minutes.
+    ASSERT_LT(std::fmin(hourError, 360.0f - hourError), 1.0f) << where;
+    char date[40], year[20];
     std::snprintf(date, sizeof date, "%02d/%02d/%02d", local.tm_mon + 1, local.tm_mday,
                   local.tm_year % 100);
     std::snprintf(year, sizeof year, "%04d", local.tm_year + 1900);
@@ -213,6 +226,7 @@ TEST_F(SceneSoak, forty_eight_hours_through_every_calendar_edge) {
   ASSERT_EQ(saver_->FrameStep(), S_OK);  // the first frame after loading
   ExpectClockShows(start, "after loading");
 
+  const auto began = std::chrono::steady_clock::now();
   std::int64_t simulatedSeconds = 0, steps = 0;
   std::size_t baseline = 0;
   bool wrapped = false, slept = false;
@@ -243,13 +257,18 @@ TEST_F(SceneSoak, forty_eight_hours_through_every_calendar_edge) {
       wrapped = wrapped || tick < before;
       slept = slept || step > 1;
       SetTick(tick);
-      saver_->renderThisStep = ++steps % kRenderEvery == 0 || step > 1;
+      saver_->renderThisStep = ++steps % RenderEvery() == 0 || step > 1;
       ASSERT_EQ(saver_->FrameStep(), S_OK) << leg.what << ", second " << simulatedSeconds;
       std::snprintf(where, sizeof where, "%s, %lld s in", leg.what,
                     static_cast<long long>(simulatedSeconds));
       ExpectClockShows(instant, where);
       ExpectStatesInRange(where);
-      if (simulatedSeconds == 3600) baseline = ResidentBytes();
+      if (simulatedSeconds == 3600) {
+        baseline = ResidentBytes();
+        std::fprintf(stderr, "soak: the first simulated hour took %.1f s\n",
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - began)
+                         .count());
+      }
     }
   }
   const std::size_t end = ResidentBytes();
@@ -262,5 +281,7 @@ TEST_F(SceneSoak, forty_eight_hours_through_every_calendar_edge) {
               kSanitized ? " (not judged under AddressSanitizer)" : "");
   EXPECT_TRUE(wrapped && slept);
   EXPECT_EQ(simulatedSeconds, 48 * 3600);
-  if (!kSanitized) EXPECT_LT(growthKiB, 1024) << "resident memory grows while it runs";
+  if (!kSanitized) {
+    EXPECT_LT(growthKiB, 1024) << "resident memory grows while it runs";
+  }
 }
