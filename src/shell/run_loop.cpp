@@ -48,6 +48,12 @@ int SaverShell::RunLoop() {
     exitCode_ = 1;
     return 0;
   }
+  if (!IsWindow(mainWindow_)) {
+    // The host took the window away while the run was starting (the preview's host closing
+    // at once): that is the end the host asked for, and nothing could end the run later.
+    Shutdown();
+    return 0;
+  }
   if (mode_ != Preview) {
     const int setup = SetUpDevice(mainWindow_);
     if (setup == 1) {

@@ -34,7 +34,10 @@ open_host() {
   HOST_WIN=$(head -1 "$WORK/host.id")
   [[ -n $HOST_WIN ]]
 }
-close_host() { exec {HOST_FD}>&-; }
+close_host() {
+  exec {HOST_FD}>&-
+  HOST_FD=
+}
 
 # run_mode MODE: starts the saver in one of the modes by name; SAVER_PID, its stderr in
 # $WORK/case.err. Modes: saver test preview window-id env-window root config.
@@ -49,7 +52,12 @@ run_mode() {
     root) args=(-root) ;;
     config) args=(/c) ;;
   esac
-  env "${envs[@]}" "$BIN" "${args[@]}" >/dev/null 2>"$WORK/case.err" &
+  # The saver must not hold the host's pipe open: the host closes when the test lets go.
+  if [[ -n ${HOST_FD:-} ]]; then
+    env "${envs[@]}" "$BIN" "${args[@]}" >/dev/null 2>"$WORK/case.err" {HOST_FD}>&- &
+  else
+    env "${envs[@]}" "$BIN" "${args[@]}" >/dev/null 2>"$WORK/case.err" &
+  fi
   SAVER_PID=$!
   PIDS+=("$SAVER_PID")
 }

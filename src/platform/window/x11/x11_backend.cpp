@@ -4,16 +4,19 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xrandr.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <strings.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/os/clock.h"
 #include "platform/os/text_encoding.h"
@@ -43,6 +46,27 @@ int ServerGone(Display* display) {
 }
 
 // ---- [connection] -----------------------------------------------------------------------
+// Mesa's software renderer can wait forever on a connection whose server has died, and then
+// the main thread never comes back to Xlib to hear of it. A small thread watches the socket
+// for the hang-up and ends the process as ServerGone does. It polls a copy of the descriptor,
+// so a later close of the connection cannot leave it watching some other file.
+void WatchServer(Display* display) {
+  const int fd = fcntl(ConnectionNumber(display), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return;
+  const std::string line =
+      std::string("marwick3d: the X server ") + DisplayString(display) + " went away; ending\n";
+  std::thread([fd, line] {
+    pollfd watch{fd, POLLRDHUP, 0};
+    while (poll(&watch, 1, -1) < 0 && errno == EINTR) {
+    }
+    if ((watch.revents & (POLLHUP | POLLRDHUP | POLLERR)) != 0) {
+      const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+      (void)written;
+      _exit(1);
+    }
+  }).detach();
+}
+
 Display* OpenOnce() {
   static bool tried = false;
   static Display* display = nullptr;
@@ -50,7 +74,10 @@ Display* OpenOnce() {
     tried = true;
     XInitThreads();  // the GL driver may talk to the server from threads of its own
     display = XOpenDisplay(nullptr);
-    if (display != nullptr) InstallErrorHandler();
+    if (display != nullptr) {
+      InstallErrorHandler();
+      WatchServer(display);
+    }
   }
   return display;
 }
@@ -585,6 +612,8 @@ void InstallErrorHandler() {
 }
 
 Display* SharedDisplay() { return OpenOnce(); }
+
+void ExitWhenServerGoes() { XSetIOErrorHandler(ServerGone); }
 
 bool NativeWindow(HWND window, Display** display, ::Window* xwindow) {
   Display* d = OpenOnce();
