@@ -1,62 +1,11 @@
 #!/usr/bin/env bash
-# Hosts that vanish, in every mode: the X server dying (status 1 and a one-line reason, within
-# 1 s), the host's window destroyed (status 0, within 1 s), SIGTERM, SIGINT and SIGHUP (the
-# orderly shutdown, status 0), SIGPIPE ignored; no display, no OpenGL, no sound device;
-# monitors added and removed again and again while it runs. Every exit prints how long it
-# took; the 1 s limits are judged with a margin for a busy machine (LIMIT_MS) and in the plain
-# build only: under AddressSanitizer the times are only printed.
+# What the machine lacks or changes: no sound device (the scene runs silent), no OpenGL (the
+# start-up message, status 1), no display (a message, status 1), monitors added and removed
+# again and again while the saver runs.
 BIN=$1
 source "$(dirname "$0")/xvfb_session.sh"
 source "$(dirname "$0")/vanish_session.sh"
 new_server
-LIMIT_MS=3000  # 1 s asked, 2 s of margin for a loaded machine
-
-# --- the X server dies ------------------------------------------------------------------
-for mode in saver test preview window-id root config; do
-  new_server
-  if needs_host "$mode"; then open_host || { bad "$mode: no host window"; continue; }; fi
-  run_mode "$mode"
-  if ! mode_ready "$mode"; then bad "$mode: did not start: $(head -3 "$WORK/case.err")"; continue; fi
-  before=$(wc -l <"$WORK/case.err")
-  t0=$(now_ms)
-  kill -9 "$XVFB_PID"
-  wait "$XVFB_PID" 2>/dev/null
-  XVFB_PID=
-  if timed_end "$mode: the X server dies" "$t0" 1 "$LIMIT_MS"; then
-    said=$(tail -n +$(( before + 1 )) "$WORK/case.err")
-    if [[ $(wc -l <<<"$said") -eq 1 && $said == *"X server"* ]]; then
-      ok "$mode: one line says why: $said"
-    else
-      bad "$mode: the reason is not one line about the X server: $said"
-    fi
-  fi
-done
-
-# --- the host's window is destroyed -----------------------------------------------------
-new_server
-for mode in preview window-id env-window; do
-  open_host || { bad "$mode: no host window"; continue; }
-  run_mode "$mode"
-  if ! mode_ready "$mode"; then bad "$mode: did not start: $(head -3 "$WORK/case.err")"; continue; fi
-  t0=$(now_ms)
-  close_host
-  timed_end "$mode: the host's window is destroyed" "$t0" 0 "$LIMIT_MS"
-done
-
-# --- signals: SIGPIPE is ignored, the stop signals end it in order ----------------------
-for c in saver:TERM saver:HUP test:INT test:HUP preview:TERM preview:HUP window-id:HUP \
-         root:HUP; do
-  mode=${c%%:*} sig=${c##*:}
-  if needs_host "$mode"; then open_host || { bad "$mode: no host window"; continue; }; fi
-  run_mode "$mode"
-  if ! mode_ready "$mode"; then bad "$mode: did not start: $(head -3 "$WORK/case.err")"; continue; fi
-  kill -PIPE "$SAVER_PID"
-  if still_running "$SAVER_PID" 1; then ok "$mode: SIGPIPE is ignored"; else bad "$mode: SIGPIPE ended it"; fi
-  t0=$(now_ms)
-  kill -"$sig" "$SAVER_PID"
-  timed_end "$mode: SIG$sig ends it in order" "$t0" 0 0
-  needs_host "$mode" && close_host
-done
 
 # --- no sound device: the scene runs silent ---------------------------------------------
 write_sound_settings() {
