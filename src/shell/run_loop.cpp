@@ -48,6 +48,7 @@ int SaverShell::RunLoop() {
     exitCode_ = 1;
     return 0;
   }
+  platform::EndProcessWhenDisplayGoes();
   if (!IsWindow(mainWindow_)) {
     // The host took the window away while the run was starting (the preview's host closing
     // at once): that is the end the host asked for, and nothing could end the run later.

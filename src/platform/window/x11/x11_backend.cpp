@@ -74,10 +74,7 @@ Display* OpenOnce() {
     tried = true;
     XInitThreads();  // the GL driver may talk to the server from threads of its own
     display = XOpenDisplay(nullptr);
-    if (display != nullptr) {
-      InstallErrorHandler();
-      WatchServer(display);
-    }
+    if (display != nullptr) InstallErrorHandler();
   }
   return display;
 }
@@ -615,6 +612,8 @@ Display* SharedDisplay() { return OpenOnce(); }
 
 void ExitWhenServerGoes() { XSetIOErrorHandler(ServerGone); }
 
+void WatchServerConnection(Display* display) { WatchServer(display); }
+
 bool NativeWindow(HWND window, Display** display, ::Window* xwindow) {
   Display* d = OpenOnce();
   if (d == nullptr || window == 0) return false;
@@ -631,4 +630,13 @@ bool NativeWindow(HWND window, Display** display, ::Window* xwindow) {
 
 platform::window::WindowBackend& platform::window::DefaultBackend() {
   return platform::x11::TheBackend();
+}
+
+void platform::EndProcessWhenDisplayGoes() {
+  static bool watching = false;
+  if (watching) return;
+  if (Display* display = platform::x11::SharedDisplay()) {
+    watching = true;
+    platform::x11::WatchServerConnection(display);
+  }
 }
