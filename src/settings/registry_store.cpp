@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/os/message_box.h"
 #include "platform/os/settings_store.h"
 
 namespace {
@@ -36,6 +37,21 @@ void Set(HKEY key, const char* name, DWORD value) {
 
 DWORD AsStoredBool(std::int32_t value) { return value != 0 ? 2u : 1u; }
 
+// The user pressed OK and expects the choices kept: a save that failed is said, once, with
+// what the store reported; the file keeps the settings saved before.
+void TellNotSaved(LONG error) {
+  const char* why = "the settings file could not be written";
+  if (error == ERROR_WRITE_FAULT) why = "the disk is full or could not be written";
+  if (error == ERROR_CANTWRITE) why = "the folder is read-only, full or cannot be made";
+  if (error == ERROR_ACCESS_DENIED) why = "the settings file there cannot be read";
+  char text[1024];
+  std::snprintf(text, sizeof text,
+                "The settings could not be saved in %s: %s.\n\nThe settings saved before are "
+                "kept.",
+                platform::SettingsStorePath().c_str(), why);
+  MessageBoxA(0, text, "Warning!", MB_OK | MB_ICONWARNING);
+}
+
 LONG OpenKey(REGSAM access, HKEY& key) {
   return RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, access, nullptr,
                          &key, nullptr);
@@ -65,7 +81,10 @@ void ReadSettings(SaverSettings& settings) {
 
 void WriteSettings(const SaverSettings& settings) {
   HKEY key = 0;
-  if (OpenKey(KEY_WRITE, key) != ERROR_SUCCESS) return;
+  if (const LONG opened = OpenKey(KEY_WRITE, key); opened != ERROR_SUCCESS) {
+    TellNotSaved(opened);
+    return;
+  }
   Set(key, "ShowFPS", AsStoredBool(settings.ShowFPS));
   Set(key, "DigClock_24H", AsStoredBool(settings.DigClock_24H));
   Set(key, "ShowTime", AsStoredBool(settings.ShowTime));
@@ -81,11 +100,7 @@ void WriteSettings(const SaverSettings& settings) {
   Set(key, "MusicVolume", static_cast<DWORD>(settings.MusicVolume));
   const LONG flushed = RegFlushKey(key);
   RegCloseKey(key);
-  // The dialog has no way to say so; at least leave a trace for whoever started us.
-  if (flushed != ERROR_SUCCESS) {
-    std::fprintf(stderr, "marwick3d: could not save the settings in %s (error %d)\n",
-                 platform::SettingsStorePath().c_str(), static_cast<int>(flushed));
-  }
+  if (flushed != ERROR_SUCCESS) TellNotSaved(flushed);
 }
 
 LONG ReadUseBumpWater(std::uint8_t& useBumpWater) {

@@ -6,8 +6,9 @@
 //   ReadSettings(settings);            // before a run, and when the dialog opens
 //   WriteSettings(settings);           // only when the dialog closes with OK
 //
-// Store errors are silent: a key that cannot be opened leaves the settings as they were
-// (reading) or unsaved (writing). Nothing read is range-checked here; the mode selection
+// A key that cannot be opened leaves the settings as they were (reading, silently) or unsaved
+// (writing: a "Warning!" box says where and why, and that the old settings are kept, since the
+// user asked for the save). Nothing read is range-checked here; the mode selection
 // and the dialog's controls deal with odd values.
 #pragma once
 #include <cstdint>

@@ -1,10 +1,11 @@
 // The run loop: one message or one frame per pass, then a short sleep; the preview
-// pre-loop; the stop request of SIGTERM / SIGINT.
+// pre-loop; the stop request of SIGTERM / SIGINT / SIGHUP.
 #include <csignal>
 #include <cstdio>
 
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
+#include "platform/os/process_signals.h"
 #include "platform/window/messages.h"
 #include "settings/registry_store.h"
 #include "shell/saver_shell.h"
@@ -30,10 +31,9 @@ void SaverShell::RunModeLoop() {
   settings_.Height = static_cast<std::int32_t>(adapters_.height);
   settings_.BitCount = BitCountOf(adapters_.format);
   settings_.FSAA = static_cast<std::int32_t>(adapters_.multisampleType);
-  // A host ends a hack with SIGTERM; a user at a terminal with Ctrl+C. Both end the run
-  // through Shutdown at the loop's next pass.
-  std::signal(SIGTERM, OnStopSignal);
-  std::signal(SIGINT, OnStopSignal);
+  // A host ends a hack with SIGTERM; a user at a terminal with Ctrl+C, a closed terminal with
+  // SIGHUP. All end the run through Shutdown at the loop's next pass.
+  platform::OnStopSignals(OnStopSignal);
   RunLoop();
   DestroyWindow(mainWindow_);
   mainWindow_ = 0;
@@ -46,6 +46,13 @@ int SaverShell::RunLoop() {
     // Without a window nothing could ever end the run (no input, no close): refuse it.
     std::fprintf(stderr, "marwick3d: no saver window could be created (is DISPLAY set?)\n");
     exitCode_ = 1;
+    return 0;
+  }
+  platform::EndProcessWhenDisplayGoes();
+  if (!IsWindow(mainWindow_)) {
+    // The host took the window away while the run was starting (the preview's host closing
+    // at once): that is the end the host asked for, and nothing could end the run later.
+    Shutdown();
     return 0;
   }
   if (mode_ != Preview) {

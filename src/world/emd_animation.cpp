@@ -69,7 +69,8 @@ void EmdModel::Animate(float ticks) {
     const int j = std::min(i + 1, keys - 1);
     const PositionKey& p0 = bone.positionKeys[static_cast<std::size_t>(i)];
     const PositionKey& p1 = bone.positionKeys[static_cast<std::size_t>(j)];
-    const float span = static_cast<float>(p1.time - p0.time);
+    // Key times are any 32-bit values: their difference is taken wide.
+    const float span = static_cast<float>(static_cast<std::int64_t>(p1.time) - p0.time);
     const float t = span != 0 ? (animationTime - static_cast<float>(p0.time)) / span : 0.0f;
     const RotationKey& r0 = bone.rotationKeys[static_cast<std::size_t>(i)];
     const RotationKey& r1 = bone.rotationKeys[static_cast<std::size_t>(j)];

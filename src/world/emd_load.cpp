@@ -1,4 +1,5 @@
 // Reading an EMD file into meshes, and building their vertex and index buffers.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -104,7 +105,10 @@ bool ReadGroup(ByteReader& r, const EmdMesh& mesh, const std::vector<EmdMaterial
       !r.Count(uvBlocks, 12 * static_cast<std::size_t>(g.faceCount))) {
     return false;
   }
-  g.uvIndexSets.resize(static_cast<std::size_t>(uvBlocks));
+  // Blocks of a group without faces hold nothing, so their count is not bounded by the
+  // file's size: keep the two that could be used rather than billions of empty lists.
+  g.uvIndexSets.resize(g.faceCount == 0 ? std::min<std::size_t>(static_cast<std::size_t>(uvBlocks), 2)
+                                        : static_cast<std::size_t>(uvBlocks));
   for (auto& block : g.uvIndexSets) {
     if (!ReadTriples(r, g.faceCount, block)) return false;
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/os/settings_store.h"
+#include "support/message_box_recorder.h"
 #include "temp_store_folder.h"
 
 namespace {
@@ -138,8 +139,10 @@ TEST_F(RegistryStore, an_unusable_store_leaves_the_settings_as_they_were) {
   ReadSettings(settings);
   EXPECT_NE(ReadUseBumpWater(bump), ERROR_SUCCESS);
   EXPECT_TRUE(Same(settings, ShippedDefaults()));
-  testing::internal::CaptureStderr();
-  WriteSettings(settings);  // silently unsaved, apart from a line on stderr
-  testing::internal::GetCapturedStderr();
+  MessageBoxRecorder boxes;
+  WriteSettings(settings);  // unsaved, and the user is told
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].caption, "Warning!");
+  EXPECT_NE(boxes.shown()[0].text.find("could not be saved"), std::string::npos);
   EXPECT_NE(WriteUseBumpWater(1), ERROR_SUCCESS);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,29 +136,36 @@ TEST_F(SettingsStore, handles_check_access_types_sizes_and_themselves) {
             ERROR_BADKEY);
 }
 
-TEST_F(SettingsStore, a_damaged_file_is_read_up_to_the_broken_line_reported_once_and_kept) {
+// A damaged file gives the defaults (none of its values), says so once, and stays as it is
+// until values are saved; that save keeps a copy of it.
+TEST_F(SettingsStore, a_damaged_file_gives_no_values_is_reported_once_and_kept_until_a_save) {
   WriteFileText(std::string("marwick3d-settings 1\n[") + kKey +
                 "]\n\"ShowFPS\"=dword:00000002\n\"Music\"=dword:zz\n\"SFX\"=dword:00000002\n");
+  const std::string damaged = FileText();
   testing::internal::CaptureStderr();
-  HKEY key = Create(KEY_ALL_ACCESS);
+  DWORD disposition = 0;
+  HKEY key = Create(KEY_ALL_ACCESS, &disposition);
+  EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
   DWORD value = 0;
-  EXPECT_EQ(Query(key, "ShowFPS", value), ERROR_SUCCESS);
-  EXPECT_EQ(value, 2u);
-  EXPECT_EQ(Query(key, "SFX", value), ERROR_FILE_NOT_FOUND);  // after the broken line
+  EXPECT_EQ(Query(key, "ShowFPS", value), ERROR_FILE_NOT_FOUND);  // before the broken line
+  EXPECT_EQ(Query(key, "SFX", value), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  key = Create(KEY_ALL_ACCESS);
   const std::string reported = testing::internal::GetCapturedStderr();
   EXPECT_NE(reported.find("damaged at line 4"), std::string::npos) << reported;
+  EXPECT_NE(reported.find("default settings are used"), std::string::npos) << reported;
   EXPECT_EQ(reported.find("damaged", reported.find("damaged") + 1), std::string::npos)
       << "reported more than once: " << reported;
+  EXPECT_EQ(FileText(), damaged) << "replaced before anything was saved";
 
-  const std::string damaged = FileText();
   Set(key, "Music", 1);
-  testing::internal::CaptureStderr();
   EXPECT_EQ(RegFlushKey(key), ERROR_SUCCESS);
-  testing::internal::GetCapturedStderr();
   RegCloseKey(key);
   const platform::SettingsParseResult now = platform::ParseSettingsFile(FileText().data(),
                                                                         FileText().size());
   EXPECT_EQ(now.damagedLine, 0);  // the rewrite is sound again
+  ASSERT_NE(now.document.FindKey(kKey), nullptr);
+  EXPECT_EQ(now.document.FindKey(kKey)->values.size(), 1u);  // only what was saved
   std::ifstream copy(FilePath() + ".damaged", std::ios::binary);
   std::stringstream copyText;
   copyText << copy.rdbuf();
@@ -255,6 +263,41 @@ TEST_F(SettingsStore, a_stale_temporary_file_from_a_crash_is_ignored) {
   EXPECT_EQ(Query(reader, "GmCntrl", value), ERROR_SUCCESS);
   EXPECT_EQ(value, 150u);
   RegCloseKey(reader);
+  EXPECT_TRUE(std::filesystem::exists(FilePath() + ".tmp-abc123"));  // reading leaves it
+  HKEY writer = Create(KEY_WRITE);
+  Set(writer, "GmCntrl", 120);
+  EXPECT_EQ(RegCloseKey(writer), ERROR_SUCCESS);
+  EXPECT_FALSE(std::filesystem::exists(FilePath() + ".tmp-abc123"))  // the next save clears it
+      << "a dead writer's temporary file is left";
+}
+
+// Something that is no file where the file belongs (a folder; a FIFO, which must not block):
+// the defaults, one message, no crash, and a save refused rather than guessed.
+TEST_F(SettingsStore, what_cannot_be_read_gives_the_defaults_and_one_message) {
+  for (const bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "fifo" : "folder");
+    std::filesystem::remove_all(FilePath());
+    if (fifo) {
+      ASSERT_EQ(mkfifo(FilePath().c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_directory(FilePath());
+    }
+    platform::SetSettingsStoreFolderForTesting(folder_);
+    testing::internal::CaptureStderr();
+    HKEY key = Create(KEY_ALL_ACCESS);
+    DWORD value = 0;
+    EXPECT_EQ(Query(key, "ShowFPS", value), ERROR_FILE_NOT_FOUND);
+    Set(key, "ShowFPS", 2);
+    EXPECT_EQ(RegFlushKey(key), ERROR_ACCESS_DENIED);
+    RegCloseKey(key);
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_NE(reported.find("cannot be read"), std::string::npos) << reported;
+    EXPECT_EQ(reported.find("cannot be read", reported.find("cannot be read") + 1),
+              std::string::npos)
+        << "reported more than once: " << reported;
+    EXPECT_EQ(std::filesystem::is_fifo(FilePath()), fifo);
+    EXPECT_EQ(std::filesystem::is_directory(FilePath()), !fifo);
+  }
 }
 
 TEST_F(SettingsStore, the_user_folder_follows_xdg_config_home_else_home) {

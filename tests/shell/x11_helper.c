@@ -3,6 +3,7 @@
  *                             id, keep it until stdin closes or SIGTERM, then destroy it
  *   x11_helper monitors       split the screen into two RandR monitors (left and right
  *                             halves) that outlive this client
+ *   x11_helper nomonitors     remove those two monitors again (the output's own returns)
  *   x11_helper close ID       ask window ID to close (WM_DELETE_WINDOW), as a window
  *                             manager's close button does
  *   x11_helper exists ID      exit 0 when window ID exists, 1 otherwise
@@ -64,6 +65,12 @@ int main(int argc, char** argv) {
       XRRSetMonitor(d, root, m);
       XRRFreeMonitors(m);
     }
+    XSync(d, False);
+    return errors == 0 ? 0 : 4;
+  }
+  if (strcmp(argv[1], "nomonitors") == 0) {
+    XRRDeleteMonitor(d, root, XInternAtom(d, "LEFT", False));
+    XRRDeleteMonitor(d, root, XInternAtom(d, "RIGHT", False));
     XSync(d, False);
     return errors == 0 ? 0 : 4;
   }

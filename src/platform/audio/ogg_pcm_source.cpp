@@ -20,6 +20,7 @@ std::size_t MemRead(void* ptr, std::size_t size, std::size_t count, void* source
   const std::size_t left = f->size - f->pos;
   const std::size_t items = count < left / size ? count : left / size;
   const std::size_t bytes = items * size;
+  if (bytes == 0) return 0;  // an empty image may have no address at all
   std::memcpy(ptr, f->data + f->pos, bytes);
   f->pos += bytes;
   return items;

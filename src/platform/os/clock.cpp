@@ -11,6 +11,7 @@ namespace {
 struct Override {
   bool active = false;
   bool frozen = false;
+  bool zoned = false;        // start is a real instant, shown in the local zone
   std::time_t start = 0;     // the pinned local time, as seconds of a UTC-less calendar
   DWORD startTick = 0;
   std::uint64_t frozenMs = 0;  // how far a frozen clock has been moved on by hand
@@ -54,8 +55,12 @@ bool ToCalendarSeconds(const SYSTEMTIME& t, std::time_t& out) {
 bool SetLocalTimeOverride(const SYSTEMTIME& start, bool frozen) {
   std::time_t seconds = 0;
   if (!ToCalendarSeconds(start, seconds)) return false;
-  g_override = {true, frozen, seconds, timeGetTime(), 0};
+  g_override = {true, frozen, false, seconds, timeGetTime(), 0};
   return true;
+}
+
+void SetInstantOverride(std::int64_t secondsSince1970) {
+  g_override = {true, true, true, static_cast<std::time_t>(secondsSince1970), timeGetTime(), 0};
 }
 
 bool AdvanceLocalTimeOverride(DWORD milliseconds) {
@@ -96,7 +101,11 @@ void GetLocalTime(SYSTEMTIME* out) {
         g_override.frozen ? g_override.frozenMs : timeGetTime() - g_override.startTick;
     const std::time_t now = g_override.start + static_cast<std::time_t>(elapsed / 1000);
     std::tm tm{};
-    gmtime_r(&now, &tm);
+    if (g_override.zoned) {
+      localtime_r(&now, &tm);
+    } else {
+      gmtime_r(&now, &tm);
+    }
     FromTm(tm, static_cast<WORD>(elapsed % 1000), *out);
     return;
   }

@@ -35,6 +35,10 @@ bool SetLocalTimeOverride(const SYSTEMTIME& start, bool frozen = false);
 // pinned and frozen.
 bool AdvanceLocalTimeOverride(DWORD milliseconds);
 void ClearLocalTimeOverride();
+// Pins the clock, frozen, to an instant (seconds since 1970-01-01 UTC) instead of a local
+// time: the local time is then that instant in the zone TZ names, daylight-saving changes
+// included, and it moves on only by AdvanceLocalTimeOverride (runs that step through days).
+void SetInstantOverride(std::int64_t secondsSince1970);
 // Parses "YYYY-MM-DD HH:MM:SS"; false when the text is not such a time or the date is invalid.
 bool ParseLocalTime(const char* text, SYSTEMTIME& out);
 // Added to every timeGetTime reading (tests of the counter's wrap).

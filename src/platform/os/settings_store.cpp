@@ -1,5 +1,6 @@
 #include "platform/os/settings_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -34,7 +35,10 @@ struct StoreState {
   std::string folderOverride;
   OpenKey handles[kMaxOpenKeys];
   SettingsDocument unsaved;  // values set but not yet in the file, by key
-  bool damageReported = false;
+  // Keys created while the file was damaged or unreadable: they exist for this process and
+  // reach the file only with the user's next save, so the file is not replaced before then.
+  SettingsDocument heldKeys;
+  bool problemReported = false;
 };
 
 StoreState& State() {
@@ -77,20 +81,40 @@ struct Loaded {
   bool readable = true;
 };
 
+// Says once per process what is wrong with the file and that the defaults are used.
+void ReportProblem(const std::string& path, const std::string& what) {
+  StoreState& state = State();
+  if (state.problemReported) return;
+  state.problemReported = true;
+  std::fprintf(stderr,
+               "marwick3d: the settings file %s %s; the default settings are used until new "
+               "ones are saved\n",
+               path.c_str(), what.c_str());
+}
+
 Loaded LoadFile(const std::string& path) {
   Loaded loaded;
   if (path.empty()) return loaded;  // no home folder: nothing stored
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so a FIFO put where the file should be cannot stop the program.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    loaded.readable = errno == ENOENT;
+    if (errno == ENOENT) return loaded;
+    loaded.readable = false;
+    ReportProblem(path, std::string("cannot be read (") + std::strerror(errno) + ")");
     return loaded;
   }
   loaded.exists = true;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    loaded.readable = false;
+    ReportProblem(path, "cannot be read (it is not a regular file)");
+    return loaded;
+  }
   // One byte more than a settings file may hold, so the parser sees an oversized file; a
   // file that grows while it is read is cut there too.
-  struct stat info {};
   std::size_t capacity = SettingsDocument::kMaxFileBytes + 1;
-  if (fstat(fd, &info) == 0 && info.st_size >= 0 &&
+  if (info.st_size >= 0 &&
       static_cast<std::size_t>(info.st_size) < capacity) {
     capacity = static_cast<std::size_t>(info.st_size) + 1;
   }
@@ -101,6 +125,7 @@ Loaded LoadFile(const std::string& path) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       loaded.readable = false;
+      ReportProblem(path, std::string("cannot be read (") + std::strerror(errno) + ")");
       break;
     }
     if (got == 0) break;
@@ -109,18 +134,15 @@ Loaded LoadFile(const std::string& path) {
   close(fd);
   if (!loaded.readable) return loaded;
   platform::SettingsParseResult parsed = platform::ParseSettingsFile(bytes.data(), size);
-  loaded.document = std::move(parsed.document);
   if (parsed.damagedLine != 0) {
+    // Nothing of a damaged file is used: a file cut short or half overwritten would
+    // otherwise give some of the user's values and defaults for the rest.
     loaded.damaged = true;
-    StoreState& state = State();
-    if (!state.damageReported) {
-      state.damageReported = true;
-      std::fprintf(stderr,
-                   "marwick3d: the settings file %s is damaged at line %d (%s); only the "
-                   "settings before that line are used\n",
-                   path.c_str(), parsed.damagedLine, parsed.problem.c_str());
-    }
+    ReportProblem(path, "is damaged at line " + std::to_string(parsed.damagedLine) + " (" +
+                            parsed.problem + ")");
+    return loaded;
   }
+  loaded.document = std::move(parsed.document);
   return loaded;
 }
 
@@ -161,6 +183,7 @@ LONG ReplaceFile(const std::string& folder, const std::string& path,
 // at once both keep their values. Without a lock file the save goes on unlocked.
 class FolderLock {
  public:
+  bool held() const { return fd_ >= 0; }
   explicit FolderLock(const std::string& folder)
       : fd_(open((folder + "/settings.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
     if (fd_ >= 0) {
@@ -178,6 +201,19 @@ class FolderLock {
   int fd_;
 };
 
+// Removes the temporary files of writers that died before their rename. Only the lock
+// holder may do this: any temporary file it finds belongs to no living writer.
+void RemoveLeftoverTempFiles(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    if (std::strncmp(entry->d_name, "settings.tmp-", 13) == 0) {
+      unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+  }
+  closedir(dir);
+}
+
 // Writes every unsaved value (and `createKey`, when given) into the file, merged into what
 // the file holds now. Unsaved values are forgotten only once they are in the file.
 LONG SaveFile(const std::string* createKey) {
@@ -186,10 +222,14 @@ LONG SaveFile(const std::string* createKey) {
   if (!MakeFolders(folder)) return ERROR_CANTWRITE;
   const std::string path = folder + "/settings";
   const FolderLock lock(folder);
+  if (lock.held()) RemoveLeftoverTempFiles(folder);
   Loaded loaded = LoadFile(path);
   if (!loaded.readable) return ERROR_ACCESS_DENIED;
   if (createKey != nullptr && loaded.document.AddKey(*createKey) == nullptr) {
     return ERROR_NO_SYSTEM_RESOURCES;
+  }
+  for (const SettingsKey& held : state.heldKeys.keys) {
+    if (loaded.document.AddKey(held.path) == nullptr) return ERROR_NO_SYSTEM_RESOURCES;
   }
   for (const SettingsKey& changes : state.unsaved.keys) {
     SettingsKey* key = loaded.document.AddKey(changes.path);
@@ -201,7 +241,10 @@ LONG SaveFile(const std::string* createKey) {
     }
   }
   const LONG result = ReplaceFile(folder, path, loaded.document, loaded.damaged);
-  if (result == ERROR_SUCCESS) state.unsaved.keys.clear();
+  if (result == ERROR_SUCCESS) {
+    state.unsaved.keys.clear();
+    state.heldKeys.keys.clear();
+  }
   return result;
 }
 
@@ -249,9 +292,15 @@ LONG RegCreateKeyExA(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM a
   std::string path;
   if (!ResolvePath(key, subKey, path)) return ERROR_BADKEY;
   const Loaded loaded = LoadFile(StoreFile());
+  StoreState& state = State();
   const bool exists = loaded.document.FindKey(path) != nullptr ||
-                      State().unsaved.FindKey(path) != nullptr;
-  if (!exists) {
+                      state.unsaved.FindKey(path) != nullptr ||
+                      state.heldKeys.FindKey(path) != nullptr;
+  if (!exists && (loaded.damaged || !loaded.readable)) {
+    // The key exists from now on, but the damaged or unreadable file stays as it is until
+    // the user saves.
+    if (state.heldKeys.AddKey(path) == nullptr) return ERROR_NO_SYSTEM_RESOURCES;
+  } else if (!exists) {
     const LONG saved = SaveFile(&path);
     if (saved != ERROR_SUCCESS) return saved;
   }
@@ -266,7 +315,8 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD, REGSAM access, HKEY* res
   std::string path;
   if (!ResolvePath(key, subKey, path)) return ERROR_FILE_NOT_FOUND;
   const Loaded loaded = LoadFile(StoreFile());
-  if (loaded.document.FindKey(path) == nullptr && State().unsaved.FindKey(path) == nullptr) {
+  if (loaded.document.FindKey(path) == nullptr && State().unsaved.FindKey(path) == nullptr &&
+      State().heldKeys.FindKey(path) == nullptr) {
     return ERROR_FILE_NOT_FOUND;
   }
   return NewHandle(path, access, result);

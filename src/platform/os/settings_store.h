@@ -21,9 +21,12 @@
 //   the folder's lock file "settings.lock", so processes saving at once lose nothing). The
 //   file is written to a temporary file in the same folder, synced, and renamed over the old
 //   one, so a crash or a full disk leaves either the old file or the new one, never a mix or
-//   nothing.
-// - A damaged file is read up to its first broken line; that is reported once per process on
-//   stderr, and a later write keeps a copy of the damaged file as "settings.damaged".
+//   nothing. Temporary files of writers killed before their rename are removed by the next
+//   save.
+// - A damaged (cut short, foreign, oversized) or unreadable file gives no values at all, so
+//   the defaults are used; that is reported once per process on stderr. Such a file is not
+//   replaced until values are saved (creating the key alone does not write), and that save
+//   keeps a copy of a damaged file as "settings.damaged".
 // - Errors are Win32 codes (ERROR_SUCCESS is 0); nothing here shows a message box.
 // Main thread only.
 #pragma once

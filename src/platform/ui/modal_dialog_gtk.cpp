@@ -19,6 +19,7 @@
 #include "platform/os/text_encoding.h"
 #include "platform/ui/bmp_file_bytes.h"
 #include "platform/ui/modal_dialog.h"
+#include "platform/window/x11/x11_native.h"
 
 namespace platform {
 namespace {
@@ -695,7 +696,10 @@ bool DesktopDialogsAvailable() {
     if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
       return false;
     }
-    return gtk_init_check(nullptr, nullptr) != FALSE;
+    if (gtk_init_check(nullptr, nullptr) == FALSE) return false;
+    // GDK's own handler ends the process silently (or with a paragraph); ours says why.
+    if (GDK_IS_X11_DISPLAY(gdk_display_get_default())) x11::ExitWhenServerGoes();
+    return true;
   }();
   return available;
 }

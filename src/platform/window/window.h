@@ -127,6 +127,10 @@ namespace platform {
 // it and nothing about it is changed. Returns the window, or 0 when it does not exist or the
 // class is unknown. WM_CREATE is not sent (the window already exists).
 HWND AttachHostWindow(HWND host, const char* className);
+// From now on, the display going away ends the process at once (status 1, one line on
+// stderr), even while the renderer is stuck waiting on the dead connection. For a run on
+// screen; nothing happens without a display.
+void EndProcessWhenDisplayGoes();
 }  // namespace platform
 
 #endif  // !_WIN32

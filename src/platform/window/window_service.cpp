@@ -340,6 +340,9 @@ BOOL GetMessageA(MSG* msg, HWND window, UINT lo, UINT hi) {
   if (msg == nullptr) return -1;
   for (;;) {
     if (PeekMessageA(msg, window, lo, hi, PM_REMOVE)) return msg->message == WM_QUIT ? 0 : 1;
+    // A window destroyed meanwhile (a host took it away) gets no more messages: -1, as for
+    // any invalid window, rather than waiting for ever.
+    if (window != 0 && !IsOurWindow(window)) return -1;
     const int wait = MsUntilNextTimer(window);
     if (!Backend().Wait(wait) && wait < 0) return -1;
   }

@@ -4,15 +4,19 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xrandr.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <strings.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "platform/os/clock.h"
 #include "platform/os/text_encoding.h"
@@ -29,7 +33,40 @@ int RecordError(Display*, XErrorEvent*) {
   return 0;
 }
 
+// The X server went away (killed, crashed, the session ended). Nothing can be drawn or
+// released on it any more, and Xlib ends the process after this handler anyway: one line
+// instead of Xlib's paragraph, then out at once, without destructors that would talk to the
+// dead connection.
+int ServerGone(Display* display) {
+  const char* name = display != nullptr ? DisplayString(display) : nullptr;
+  std::fprintf(stderr, "marwick3d: the X server %s went away; ending\n",
+               name != nullptr ? name : "");
+  std::fflush(stderr);
+  _exit(1);
+}
+
 // ---- [connection] -----------------------------------------------------------------------
+// Mesa's software renderer can wait forever on a connection whose server has died, and then
+// the main thread never comes back to Xlib to hear of it. A small thread watches the socket
+// for the hang-up and ends the process as ServerGone does. It polls a copy of the descriptor,
+// so a later close of the connection cannot leave it watching some other file.
+void WatchServer(Display* display) {
+  const int fd = fcntl(ConnectionNumber(display), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return;
+  const std::string line =
+      std::string("marwick3d: the X server ") + DisplayString(display) + " went away; ending\n";
+  std::thread([fd, line] {
+    pollfd watch{fd, POLLRDHUP, 0};
+    while (poll(&watch, 1, -1) < 0 && errno == EINTR) {
+    }
+    if ((watch.revents & (POLLHUP | POLLRDHUP | POLLERR)) != 0) {
+      const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+      (void)written;
+      _exit(1);
+    }
+  }).detach();
+}
+
 Display* OpenOnce() {
   static bool tried = false;
   static Display* display = nullptr;
@@ -578,10 +615,15 @@ void InstallErrorHandler() {
   if (!installed) {
     installed = true;
     XSetErrorHandler(RecordError);
+    XSetIOErrorHandler(ServerGone);  // for every connection of the process
   }
 }
 
 Display* SharedDisplay() { return OpenOnce(); }
+
+void ExitWhenServerGoes() { XSetIOErrorHandler(ServerGone); }
+
+void WatchServerConnection(Display* display) { WatchServer(display); }
 
 bool NativeWindow(HWND window, Display** display, ::Window* xwindow) {
   Display* d = OpenOnce();
@@ -599,4 +641,13 @@ bool NativeWindow(HWND window, Display** display, ::Window* xwindow) {
 
 platform::window::WindowBackend& platform::window::DefaultBackend() {
   return platform::x11::TheBackend();
+}
+
+void platform::EndProcessWhenDisplayGoes() {
+  static bool watching = false;
+  if (watching) return;
+  if (Display* display = platform::x11::SharedDisplay()) {
+    watching = true;
+    platform::x11::WatchServerConnection(display);
+  }
 }

@@ -17,4 +17,10 @@ Display* SharedDisplay();
 // An HWND is the X window id itself; this checks that the window exists on the connection.
 // False (outputs untouched) without a display or for a window that does not exist.
 bool NativeWindow(HWND window, Display** display, ::Window* xwindow);
+// From now on, the X server going away ends the process at once with status 1 and one line
+// on stderr (for every Xlib connection of the process, the toolkit's included).
+void ExitWhenServerGoes();
+// A thread that ends the process when the server hangs up on `display` (see
+// platform::EndProcessWhenDisplayGoes).
+void WatchServerConnection(Display* display);
 }  // namespace platform::x11
