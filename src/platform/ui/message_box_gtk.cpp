@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/os/message_box.h"
+#include "platform/ui/dialog_stop_signals.h"
 #include "platform/ui/modal_dialog.h"
 
 namespace platform {
@@ -19,7 +20,8 @@ GtkMessageType MessageTypeFor(UINT type) {
 }  // namespace
 
 void ShowDesktopMessageBox(HWND, const char* utf8Text, const char* utf8Caption, UINT type) {
-  if (!DesktopDialogsAvailable()) {
+  // Without a display, or while a stop signal winds the run down, the text goes to stderr.
+  if (DialogStopRequested() || !DesktopDialogsAvailable()) {
     if (*utf8Caption != '\0') std::fprintf(stderr, "%s: ", utf8Caption);
     std::fprintf(stderr, "%s\n", utf8Text);
     return;
@@ -28,7 +30,11 @@ void ShowDesktopMessageBox(HWND, const char* utf8Text, const char* utf8Caption, 
                                              GTK_BUTTONS_OK, "%s", utf8Text);
   gtk_window_set_title(GTK_WINDOW(dialog), utf8Caption);
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
-  gtk_dialog_run(GTK_DIALOG(dialog));
+  {
+    DialogStopScope stop(
+        [dialog] { gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT); });
+    gtk_dialog_run(GTK_DIALOG(dialog));
+  }
   gtk_widget_destroy(dialog);
   while (gtk_events_pending()) gtk_main_iteration();
 }

@@ -18,6 +18,7 @@
 #include "platform/os/resources.h"
 #include "platform/os/text_encoding.h"
 #include "platform/ui/bmp_file_bytes.h"
+#include "platform/ui/dialog_stop_signals.h"
 #include "platform/ui/modal_dialog.h"
 #include "platform/window/x11/x11_native.h"
 
@@ -666,12 +667,20 @@ void GtkDialog::SetTransientFor() {
 }
 
 int GtkDialog::Run() {
+  WatchDialogStopSignals();
+  // After a stop signal nothing new opens: the run is winding down.
+  if (DialogStopRequested()) return IDCANCEL;
   Build();
   Send(WM_INITDIALOG, 0, 0);
   if (ended_) return result_;
   FocusFirst();
   gtk_widget_show(window_);
   loop_ = g_main_loop_new(nullptr, FALSE);
+  // A stop signal is the user's Cancel; a procedure that ignores it is ended all the same.
+  DialogStopScope stop([this] {
+    Command(IDCANCEL, BN_CLICKED);
+    if (!ended_) EndDialog(IDCANCEL);
+  });
   g_main_loop_run(loop_);
   gtk_widget_hide(window_);
   while (gtk_events_pending()) gtk_main_iteration();
