@@ -18,6 +18,7 @@ int RunProcess(HINSTANCE instance, int argc, const char* const* argv,
     std::fprintf(stderr, "marwick3d: %s\n\n%s", options.error.c_str(), LaunchUsage());
     return 2;
   }
+  if (!options.notice.empty()) std::fprintf(stderr, "marwick3d: %s\n", options.notice.c_str());
   if (options.help) {
     std::fputs(LaunchUsage(), stdout);
     return 0;

@@ -259,7 +259,10 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
 
   if (o.windowId == 0 && xscreensaverWindow != nullptr && *xscreensaverWindow != '\0') {
     // A stale or garbled variable is ignored rather than fatal: the switches still decide.
-    ParseWindowId(xscreensaverWindow, o.windowId);
+    if (!ParseWindowId(xscreensaverWindow, o.windowId)) {
+      o.notice = std::string("XSCREENSAVER_WINDOW='") + xscreensaverWindow +
+                 "' is not a window id; it is ignored";
+    }
   }
   return o;
 }

@@ -39,6 +39,7 @@ struct LaunchOptions {
   bool installXscreensaver = false;    // --install-xscreensaver: add us to ~/.xscreensaver
   bool uninstallXscreensaver = false;  // --uninstall-xscreensaver: take us out again
   std::string error;        // a usage error; empty when the arguments were understood
+  std::string notice;       // something ignored, said on stderr before the run; or empty
 };
 
 struct LaunchDecision {

@@ -44,7 +44,13 @@ int SaverShell::RunLoop() {
   SetUpPassword();
   if (mainWindow_ == 0) {
     // Without a window nothing could ever end the run (no input, no close): refuse it.
-    std::fprintf(stderr, "marwick3d: no saver window could be created (is DISPLAY set?)\n");
+    if (hostWindow_ != 0 && GetDesktopWindow() != 0 && !IsWindow(hostWindow_)) {
+      // The display is there; the host's window id names nothing on it.
+      std::fprintf(stderr, "marwick3d: there is no window 0x%lx on this display\n",
+                   static_cast<unsigned long>(hostWindow_));
+    } else {
+      std::fprintf(stderr, "marwick3d: no saver window could be created (is DISPLAY set?)\n");
+    }
     exitCode_ = 1;
     return 0;
   }

@@ -18,6 +18,20 @@ TEST(LocalTime, parses_a_real_date_and_refuses_others) {
   }
 }
 
+TEST(LocalTime, the_ends_of_the_range_and_the_second_before_1970_are_times) {
+  SYSTEMTIME t{};
+  // 1969-12-31 23:59:59 is calendar second -1, the value the C library also uses for failure.
+  for (const char* good : {"1969-12-31 23:59:59", "1900-01-01 00:00:00", "9999-12-31 23:59:59",
+                           "2038-01-19 03:14:08", "2008-02-29 12:00:00"}) {
+    EXPECT_TRUE(platform::ParseLocalTime(good, t)) << good;
+  }
+  ASSERT_TRUE(platform::ParseLocalTime("1969-12-31 23:59:59", t));
+  EXPECT_EQ(t.wDayOfWeek, 3);  // a Wednesday
+  for (const char* bad : {"10000-01-01 00:00:00", "2009-02-29 00:00:00", "2009-03-05 23:59:60"}) {
+    EXPECT_FALSE(platform::ParseLocalTime(bad, t)) << bad;
+  }
+}
+
 TEST(LocalTime, a_frozen_override_reads_back_exactly_and_crosses_no_dst_gap) {
   SYSTEMTIME start{};
   ASSERT_TRUE(platform::ParseLocalTime("2009-12-31 23:59:59", start));

@@ -47,6 +47,17 @@ TEST(LaunchOptions, windows_switches_decide_before_the_hosts_conventions) {
   }
 }
 
+TEST(LaunchOptions, a_garbled_host_window_variable_is_named_and_ignored) {
+  for (const char* value : {"garbage", "0x", "-1", "0", "0x100000000", "12abc"}) {
+    const LaunchOptions o = Parse({}, value);
+    EXPECT_TRUE(o.error.empty()) << value;
+    EXPECT_EQ(o.windowId, 0u) << value;
+    EXPECT_NE(o.notice.find(value), std::string::npos) << value << ": " << o.notice;
+  }
+  EXPECT_EQ(Parse({}, "0x400007").notice, "");
+  EXPECT_EQ(Parse({"-window-id", "5"}, "garbage").notice, "");  // the switch decides
+}
+
 TEST(LaunchOptions, host_options_are_read_and_removed_from_the_windows_command_line) {
   const LaunchOptions o = Parse({"-root", "-fps", "-delay", "20000", "-visual", "default"});
   EXPECT_TRUE(o.root);

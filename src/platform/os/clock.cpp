@@ -44,9 +44,10 @@ bool ToCalendarSeconds(const SYSTEMTIME& t, std::time_t& out) {
   tm.tm_hour = t.wHour;
   tm.tm_min = t.wMinute;
   tm.tm_sec = t.wSecond;
+  tm.tm_wday = -1;  // set by a successful timegm: -1 is also 1969-12-31 23:59:59
   const std::tm asked = tm;
   out = timegm(&tm);
-  return out != static_cast<std::time_t>(-1) && tm.tm_year == asked.tm_year &&
+  return tm.tm_wday != -1 && tm.tm_year == asked.tm_year &&
          tm.tm_mon == asked.tm_mon && tm.tm_mday == asked.tm_mday &&
          tm.tm_hour == asked.tm_hour && tm.tm_min == asked.tm_min && tm.tm_sec == asked.tm_sec;
 }
