@@ -24,7 +24,8 @@ skip() { echo "SKIP: $*"; exit 0; }
 ok() { echo "ok   $*"; }
 bad() { echo "FAIL $*"; FAIL=1; }
 
-# start_xvfb GEOMETRY: a server on a free display (Xvfb picks it), DISPLAY set.
+# start_xvfb GEOMETRY [SECOND_SCREEN_GEOMETRY]: a server on a free display (Xvfb picks it),
+# DISPLAY set (to its first screen).
 start_xvfb() {
   command -v Xvfb >/dev/null || skip "Xvfb is not installed"
   command -v xdotool >/dev/null || skip "xdotool is not installed"
@@ -33,7 +34,7 @@ start_xvfb() {
     skip "the helper client does not build: $(head -1 "$WORK/cc.log")"
   HELPER=$WORK/x11_helper
   exec 3>"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1" ${2:+-screen 1 "$2"} -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   exec 3>&-
   local i
