@@ -1,6 +1,8 @@
 // The user's settings file against writers that die, files that are broken and folders that
 // refuse writes. Writers run in child processes so that they can be killed for real.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -209,6 +211,21 @@ TEST_F(SettingsCrash, a_broken_file_gives_the_defaults_once_and_stays_until_the_
   }
 }
 
+namespace {
+// Root without the capabilities that override file permissions meets them like any user.
+// (Becoming another user instead fails where no other user can reach / at all, as in a
+// fresh chroot made by mktemp.)
+bool DropFilePermissionOverrides() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+    data[cap / 32].effective &= ~(1u << (cap % 32));
+  }
+  return syscall(SYS_capset, &header, data) == 0;
+}
+}  // namespace
+
 // A full disk (the file size limit stands in for it) and a folder the user may not write:
 // the old settings stay readable, the user is told once, nothing crashes.
 TEST_F(SettingsCrash, a_full_disk_or_read_only_folder_keeps_the_old_settings_and_says_so) {
@@ -220,16 +237,10 @@ TEST_F(SettingsCrash, a_full_disk_or_read_only_folder_keeps_the_old_settings_and
     ASSERT_GE(child, 0);
     if (child == 0) {
       if (readOnly) {
-        // Root may write anywhere: the folder and its files go to another user, who then
-        // owns a folder without write permission.
-        if (geteuid() == 0) {
-          for (const std::string& name : FolderEntries(folder_)) {
-            if (chown((folder_ + "/" + name).c_str(), 65534, 65534) != 0) _exit(10);
-          }
-          if (chown(folder_.c_str(), 65534, 65534) != 0) _exit(10);
-        }
+        // Root may write anywhere: without its overrides it meets the folder's permissions
+        // like any user.
         chmod(folder_.c_str(), 0555);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        if (geteuid() == 0 && !DropFilePermissionOverrides()) _exit(10);
       } else {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{64, 64};
@@ -250,16 +261,10 @@ TEST_F(SettingsCrash, a_full_disk_or_read_only_folder_keeps_the_old_settings_and
       _exit(0);
     }
     const int status = WaitFor(child);
-    if (geteuid() == 0) {
-      for (const std::string& name : FolderEntries(folder_)) {
-        chown((folder_ + "/" + name).c_str(), 0, 0);
-      }
-      chown(folder_.c_str(), 0, 0);
-    }
     chmod(folder_.c_str(), 0700);
     ASSERT_TRUE(WIFEXITED(status)) << "the writer crashed";
     EXPECT_EQ(WEXITSTATUS(status), 0)
-        << "10: no other user, 11: old settings not read, 12: not told once, 13/14: the "
+        << "10: root's overrides not dropped, 11: old settings not read, 12: not told once, 13/14: the "
            "message, 15: old settings lost";
     EXPECT_EQ(FileText(), before);
     for (const std::string& name : FolderEntries(folder_)) {

@@ -84,13 +84,16 @@ for size in 8193x1 1x8193 0x5 5x0 -5x5 5x 12 8x8x8 99999999999999999999x1 429496
 done
 
 # --- HOME and XDG_CONFIG_HOME missing or not writable -----------------------------------
-# As root every folder is writable: the cases run as nobody.
+# As root every folder is writable: the cases run as root without the capabilities that
+# override file permissions, so root meets them like any user (another user could not even
+# reach / where the test root is private, as in a fresh chroot made by mktemp).
 if [[ $(id -u) -ne 0 ]]; then
   AS=()
 elif command -v setpriv >/dev/null; then
-  AS=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+  AS=(setpriv --bounding-set -dac_override,-dac_read_search,-fowner --)
+  chown 65534:65534 "$WORK"  # so the missing HOME cannot be made in it by its owner
 else
-  skip "no setpriv to run the settings cases as an ordinary user"
+  skip "no setpriv to run the settings cases without root's file capabilities"
 fi
 chmod 755 "$WORK"
 mkdir -p "$WORK/ro/marwick3d"

@@ -60,6 +60,10 @@ if [[ $(id -u) -eq 0 ]]; then
     2>"$WORK/useradd.log" ||
     { TEST_USER=; skip "XScreenSaver refuses root and no user could be made: $(head -1 "$WORK/useradd.log")"; }
   chown "$TEST_USER" "$HOME_DIR"
+  # Where / itself is private to root (a chroot made in a mktemp folder), no other user can
+  # run anything, and XScreenSaver cannot run at all.
+  runuser -u "$TEST_USER" -- /bin/true 2>/dev/null ||
+    skip "no user but root can run programs here (/ is $(stat -c %A /)); XScreenSaver refuses root"
   as_user() {
     runuser -u "$TEST_USER" -- env -i HOME="$HOME_DIR" USER="$TEST_USER" LOGNAME="$TEST_USER" \
       PATH=/usr/bin:/bin DISPLAY="$DISPLAY" LIBGL_ALWAYS_SOFTWARE=1 \

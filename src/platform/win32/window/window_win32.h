@@ -13,4 +13,6 @@ namespace platform {
 // covering the host's client area, which receives the messages. 0 when the host window does
 // not exist or the class is not registered.
 HWND AttachHostWindow(HWND host, const char* className);
+// Windows has no display connection that can go away under a run: nothing to watch.
+inline void EndProcessWhenDisplayGoes() {}
 }  // namespace platform
