@@ -92,8 +92,8 @@ needs_host() { [[ $1 == preview || $1 == window-id || $1 == env-window ]]; }
 # status, and the time since T0 against LIMIT_MS (0: only reported; never under ASan).
 timed_end() {
   local name=$1 t0=$2 want=$3 limit=$4 took
-  if ! ended "$SAVER_PID" 30; then
-    bad "$name: still running after 30 s"
+  if ! ended "$SAVER_PID"; then
+    bad "$name: still running after $WAIT_LIMIT s"
     kill -9 "$SAVER_PID" 2>/dev/null
     wait "$SAVER_PID" 2>/dev/null
     return 1

@@ -66,7 +66,12 @@ start_saver() {
 
 # Waits are generous and end as soon as the awaited thing happens: a saver under the
 # sanitizers on a busy machine can take many seconds to start or to end.
-WAIT_LIMIT=${WAIT_LIMIT:-30}
+# A sanitizer build starts and loads several times slower, and its orderly end waits for a
+# scene load under way; on a busy machine that can pass 30 s.
+if [[ -z ${WAIT_LIMIT:-} ]]; then
+  WAIT_LIMIT=30
+  ldd "${BIN:-/bin/true}" 2>/dev/null | grep -q libasan && WAIT_LIMIT=90
+fi
 
 # poll_until SECONDS COMMAND...: true as soon as COMMAND succeeds, false after the time.
 poll_until() {
