@@ -4,10 +4,6 @@
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
-# sanitized: true for an AddressSanitizer build, whose exits are slow on a busy machine; the
-# one-second limits are then reported, not judged.
-sanitized() { ldd "$BIN" 2>/dev/null | grep -q libasan; }
-
 # new_server: a fresh Xvfb (ending the one before), for cases that kill the server.
 new_server() {
   if [[ -n $XVFB_PID ]]; then

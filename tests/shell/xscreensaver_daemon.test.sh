@@ -175,7 +175,7 @@ else bad "the screen is not the moving garden (bright=$bright sky=$sky grass=$gr
 # and its time reported.
 running() { [[ -e /proc/$1 && $(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) != Z ]]; }
 limit=2000
-ldd "$BIN" 2>/dev/null | grep -q 'libasan' && limit=30000
+sanitized && limit=30000
 start=$(date +%s%N)
 as_user xscreensaver-command -deactivate >>"$WORK/daemon.log" 2>&1
 gone=

@@ -68,9 +68,12 @@ start_saver() {
 # sanitizers on a busy machine can take many seconds to start or to end.
 # A sanitizer build starts and loads several times slower, and its orderly end waits for a
 # scene load under way; on a busy machine that can pass 30 s.
+# sanitized: true for an AddressSanitizer build (its one-second limits are reported, not
+# judged).
+sanitized() { ldd "${BIN:-/bin/true}" 2>/dev/null | grep -q libasan; }
 if [[ -z ${WAIT_LIMIT:-} ]]; then
   WAIT_LIMIT=30
-  ldd "${BIN:-/bin/true}" 2>/dev/null | grep -q libasan && WAIT_LIMIT=90
+  sanitized && WAIT_LIMIT=90
 fi
 
 # poll_until SECONDS COMMAND...: true as soon as COMMAND succeeds, false after the time.
