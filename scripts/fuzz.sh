@@ -24,6 +24,7 @@ build=$root/build-fuzz
 # The seed folder of each target under fuzz/corpus/.
 declare -A seeds=(
   [archive]=archive
+  [audio_ogg_stb]=vorbis
   [camera_tracks]=camera_tracks
   [caption_table]=caption_table
   [defaults_file]=defaults_file
@@ -34,6 +35,7 @@ declare -A seeds=(
   [image_bmp]=images
   [image_convert]=image_convert
   [image_jpeg]=images
+  [image_jpeg_stb]=images
   [image_tga]=images
   [object_map]=object_map
   [settings_store]=settings_store
@@ -43,6 +45,7 @@ declare -A seeds=(
   [vs11_translate]=vs11
   [wav_reader]=sound
   [window_bitmap]=images
+  [xscreensaver_programs]=xscreensaver
 )
 
 "$root/scripts/setup.sh"
