@@ -17,6 +17,7 @@ extern "C" void OnStopSignal(int) { g_stopRequested = 1; }  // nothing else: the
 }  // namespace
 
 void SaverShell::RequestStopFromSignal() { g_stopRequested = 1; }
+bool SaverShell::StopRequested() { return g_stopRequested != 0; }
 
 void SaverShell::RunModeLoop() {
   ReadSettings(settings_);
@@ -74,13 +75,17 @@ int SaverShell::RunLoop() {
       exitCode_ = 1;
       return 0;
     }
+    // A stop that arrives while loading ends the run at the loop's first pass, without
+    // loading the rest (a host that sends SIGTERM waits for us).
     if (device_ != nullptr) {
       LoadDigitGlyphs(device_);
-      LoadScene(device_);
-      AfterSceneLoad(device_);
+      if (!StopRequested()) LoadScene(device_);
+      if (!StopRequested()) AfterSceneLoad(device_);
     }
-    InitSound();
-    runLog_.Write("All Data Was Loaded.");
+    if (!StopRequested()) {
+      InitSound();
+      runLog_.Write("All Data Was Loaded.");
+    }
   }
   SetTimer(mainWindow_, 7, 1000, nullptr);
   quit_ = 0;

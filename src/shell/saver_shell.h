@@ -115,6 +115,8 @@ class SaverShell {
   int StartHeadless(std::uint32_t width, std::uint32_t height);
   // SIGTERM / SIGINT arrived: the run loop ends through Shutdown at its next pass.
   static void RequestStopFromSignal();
+  // A stop signal waits for the loop: long steps before it (the scene load) end early.
+  static bool StopRequested();
 
   HWND mainWindow() const { return mainWindow_; }
   int monitorCount() const { return monitorCount_; }

@@ -38,8 +38,19 @@ TEST_F(ShellTest, the_loop_arms_timer_7_and_a_key_ends_the_saver_through_shutdow
   platform::headless::Inject(main, WM_KEYDOWN, VK_SPACE, 1);
   EXPECT_EQ(shell.RunLoop(), 0);
   EXPECT_TRUE(shell.shutDown());
-  EXPECT_EQ(shell.calls.front(), "InitSound");
+  ASSERT_GE(shell.calls.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(shell.calls.begin(), shell.calls.begin() + 3),
+            (std::vector<std::string>{"LoadScene", "AfterSceneLoad", "InitSound"}));
   EXPECT_FALSE(KillTimer(main, 7)) << "Shutdown killed timer 7";
+}
+
+TEST_F(ShellTest, a_stop_signal_during_the_load_skips_the_rest_and_ends_through_shutdown) {
+  TestShell shell;
+  Prepare(shell, Saver);
+  shell.stopDuringLoad = true;
+  EXPECT_EQ(shell.RunLoop(), 0);
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"LoadScene", "StopSound", "ReleaseDeviceObjects"}));
+  EXPECT_FALSE(SaverShell::StopRequested()) << "the loop acted on the stop";
 }
 
 TEST_F(ShellTest, closing_the_test_window_ends_the_loop_without_shutdown) {

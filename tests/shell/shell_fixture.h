@@ -38,6 +38,15 @@ class TestShell : public SaverShell {
 
   void StopSound() override { calls.push_back("StopSound"); }
   void InitSound() override { calls.push_back("InitSound"); }
+  HRESULT LoadScene(IDirect3DDevice8*) override {
+    calls.push_back("LoadScene");
+    if (stopDuringLoad) RequestStopFromSignal();
+    return S_OK;
+  }
+  HRESULT AfterSceneLoad(IDirect3DDevice8*) override {
+    calls.push_back("AfterSceneLoad");
+    return S_OK;
+  }
   HRESULT ReleaseDeviceObjects() override {
     calls.push_back("ReleaseDeviceObjects");
     return S_OK;
@@ -49,6 +58,7 @@ class TestShell : public SaverShell {
     return false;
   }
   std::vector<std::string> calls;
+  bool stopDuringLoad = false;  // a stop signal arrives while LoadScene runs
 };
 
 class ShellTest : public ::testing::Test {
