@@ -1,5 +1,6 @@
 #include "shell/launch_options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -7,12 +8,21 @@
 #include "shell/command_line.h"
 
 namespace {
-// A window id in decimal or 0x hex; false when the text is not one.
+// A window id in decimal or 0x hex, as XScreenSaver writes them; false when the text is not
+// one. Decimal stays decimal with leading zeros, and no sign or space is taken ("-1" would
+// wrap).
 bool ParseWindowId(const char* text, HWND& out) {
-  if (text == nullptr || *text == '\0') return false;
+  if (text == nullptr) return false;
+  int base = 10;
+  if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text += 2;
+  }
+  const auto digit = static_cast<unsigned char>(*text);
+  if (base == 16 ? std::isxdigit(digit) == 0 : std::isdigit(digit) == 0) return false;
   errno = 0;
   char* end = nullptr;
-  const unsigned long long value = std::strtoull(text, &end, 0);
+  const unsigned long long value = std::strtoull(text, &end, base);
   if (errno != 0 || end == text || *end != '\0' || value == 0 || value > 0xFFFFFFFFull) {
     return false;
   }

@@ -29,6 +29,7 @@ TEST(LaunchOptions, windows_switches_decide_before_the_hosts_conventions) {
       {{"--root"}, nullptr, Saver, 0, true},
       {{"-window-id", "0x2a"}, nullptr, Saver, 42, true},
       {{"--window-id", "77"}, nullptr, Saver, 77, true},
+      {{"--window-id", "010"}, nullptr, Saver, 10, true},  // decimal, not octal
       {{"--window-id=0x10"}, nullptr, Saver, 16, true},
       {{}, "0x400007", Saver, 0x400007, true},       // xsecurelock: no argument at all
       {{"/c"}, "0x400007", Config, 0, false},        // a switch still decides
@@ -48,7 +49,8 @@ TEST(LaunchOptions, windows_switches_decide_before_the_hosts_conventions) {
 }
 
 TEST(LaunchOptions, a_garbled_host_window_variable_is_named_and_ignored) {
-  for (const char* value : {"garbage", "0x", "-1", "0", "0x100000000", "12abc"}) {
+  for (const char* value : {"garbage", "0x", "-1", "0", "0x100000000", "12abc",
+                            "-4294967295", " 42", "+42", "0x-1", "0x 1"}) {
     const LaunchOptions o = Parse({}, value);
     EXPECT_TRUE(o.error.empty()) << value;
     EXPECT_EQ(o.windowId, 0u) << value;
