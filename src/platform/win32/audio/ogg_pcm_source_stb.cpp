@@ -24,7 +24,16 @@
 #endif
 #define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
+// A codebook of few entries and many dimensions makes stb_vorbis cast powers like 2^130 to
+// int (undefined; garbage on x86). Its only floor() calls are those casts' operands: clamped
+// into int's range, the codebook's value count comes out right and the cast is defined.
+#include <cmath>
+static double MarwickFloorInIntRange(double x) {
+  return std::floor(std::fmin(std::fmax(x, -2147483648.0), 2147483647.0));
+}
+#define floor(x) MarwickFloorInIntRange(x)
 #include <stb_vorbis.h>
+#undef floor
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #elif defined(__GNUC__)
