@@ -43,8 +43,8 @@ TextureRef LoadSceneTexture(ResourceView& archive, const char* fileName) {
 
 }  // namespace
 
-// Between its steps the load gives up when a stop signal has come: the run then ends
-// without the rest of the scene.
+// Between its steps the load gives up when a stop signal has come or a host took its window
+// away: the run then ends without the rest of the scene.
 HRESULT ClockSceneSaver::LoadScene(IDirect3DDevice8* device) {
   ResourceView archive;
   OpenMediaResource(archive, kSceneArchiveId);
@@ -71,7 +71,7 @@ HRESULT ClockSceneSaver::LoadScene(IDirect3DDevice8* device) {
     }
   }
 
-  if (StopRequested()) return E_ABORT;
+  if (LoadShouldStop()) return E_ABORT;
   for (int k = 0; k < kNumeralModels; ++k) {
     char entry[32], display[32];
     std::snprintf(entry, sizeof entry, "Models\\%d.emd", k);
@@ -91,7 +91,7 @@ HRESULT ClockSceneSaver::LoadScene(IDirect3DDevice8* device) {
     if (i == 9 || i == 12 || i == 13) p.y += 2.0f;  // entries 10, 13 and 14 sit on a rise
   }
 
-  if (StopRequested()) return E_ABORT;
+  if (LoadShouldStop()) return E_ABORT;
   handPivots[0] = {0, 73.0f, 15.0f};
   handPivots[1] = {0, 71.0f, 15.0f};
   handPivots[2] = {0, 70.0f, 15.0f};
@@ -101,7 +101,7 @@ HRESULT ClockSceneSaver::LoadScene(IDirect3DDevice8* device) {
   LoadClockModel(archive, hourHand, "Models\\HourArrow.emd", "Models//HourArrow.emd", 0.17f);
   LoadClockModel(archive, rod, "Models\\Rod.emd", "Models//Rod.emd", 14.5f);
 
-  if (StopRequested()) return E_ABORT;
+  if (LoadShouldStop()) return E_ABORT;
   if (MediaFile file(archive, "Data/grass.egr"); file) {
     grassField.LoadCells(file.data(), file.size());
   } else {
@@ -118,13 +118,13 @@ HRESULT ClockSceneSaver::LoadScene(IDirect3DDevice8* device) {
   }
   grassField.Build(device);
   objectMap.trackSet = &trackSet;
-  if (StopRequested()) return E_ABORT;
+  if (LoadShouldStop()) return E_ABORT;
 
   if (MediaFile file(archive, "Data/Map.emp"); file) {
     objectMap.Load(device, "Data/Map.emp", file.data(), file.size());
   }
 
-  if (StopRequested()) return E_ABORT;
+  if (LoadShouldStop()) return E_ABORT;
   sun.CreateQuad(device);
   sun.LoadTextures();
   sun.angleA = -28.0f;
@@ -132,7 +132,7 @@ HRESULT ClockSceneSaver::LoadScene(IDirect3DDevice8* device) {
   sun.distance = 100.0f;
   runLog_.Write("Sun Loaded.");
 
-  if (StopRequested()) return E_ABORT;
+  if (LoadShouldStop()) return E_ABORT;
   skyBox.BuildGeometry(device);
   skyBox.setCount = SkyBox::kSets;
   skyBox.LoadTextures();
@@ -172,7 +172,7 @@ HRESULT ClockSceneSaver::LoadScene(IDirect3DDevice8* device) {
   savedDistance = 0;
   savedSegment = 0;
 
-  if (StopRequested()) return E_ABORT;
+  if (LoadShouldStop()) return E_ABORT;
   for (int k = 0; k < GrassField::kTypes; ++k) {
     char name[16];
     std::snprintf(name, sizeof name, "grass0%i.tga", k);

@@ -19,6 +19,14 @@ extern "C" void OnStopSignal(int) { g_stopRequested = 1; }  // nothing else: the
 void SaverShell::RequestStopFromSignal() { g_stopRequested = 1; }
 bool SaverShell::StopRequested() { return g_stopRequested != 0; }
 
+bool SaverShell::LoadShouldStop() {
+  if (g_stopRequested != 0) return true;
+  if (!hosted_) return false;
+  MSG msg{};
+  PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);
+  return !IsWindow(mainWindow_);
+}
+
 void SaverShell::RunModeLoop() {
   ReadSettings(settings_);
   ReadAppSettings();
@@ -75,16 +83,21 @@ int SaverShell::RunLoop() {
       exitCode_ = 1;
       return 0;
     }
-    // A stop that arrives while loading ends the run at the loop's first pass, without
-    // loading the rest (a host that sends SIGTERM waits for us).
+    // A stop or a vanished host while loading ends the run at the loop's first pass,
+    // without loading the rest (a host that sends SIGTERM waits for us).
     if (device_ != nullptr) {
       LoadDigitGlyphs(device_);
-      if (!StopRequested()) LoadScene(device_);
-      if (!StopRequested()) AfterSceneLoad(device_);
+      if (!LoadShouldStop()) LoadScene(device_);
+      if (!LoadShouldStop()) AfterSceneLoad(device_);
     }
-    if (!StopRequested()) {
+    if (!LoadShouldStop()) {
       InitSound();
       runLog_.Write("All Data Was Loaded.");
+    }
+    if (!IsWindow(mainWindow_)) {
+      // The host took its window away while we loaded (its destruction is already seen).
+      Shutdown();
+      return 0;
     }
   }
   SetTimer(mainWindow_, 7, 1000, nullptr);

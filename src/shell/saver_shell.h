@@ -117,6 +117,9 @@ class SaverShell {
   static void RequestStopFromSignal();
   // A stop signal waits for the loop: long steps before it (the scene load) end early.
   static bool StopRequested();
+  // Between the load's steps: a stop signal came, or the host destroyed the window of a
+  // hosted run (its events are taken in, not dispatched). The run then ends at the loop.
+  bool LoadShouldStop();
 
   HWND mainWindow() const { return mainWindow_; }
   int monitorCount() const { return monitorCount_; }

@@ -47,10 +47,26 @@ TEST_F(ShellTest, the_loop_arms_timer_7_and_a_key_ends_the_saver_through_shutdow
 TEST_F(ShellTest, a_stop_signal_during_the_load_skips_the_rest_and_ends_through_shutdown) {
   TestShell shell;
   Prepare(shell, Saver);
-  shell.stopDuringLoad = true;
+  shell.duringLoad = [] { SaverShell::RequestStopFromSignal(); };
   EXPECT_EQ(shell.RunLoop(), 0);
   EXPECT_EQ(shell.calls, (std::vector<std::string>{"LoadScene", "StopSound", "ReleaseDeviceObjects"}));
   EXPECT_FALSE(SaverShell::StopRequested()) << "the loop acted on the stop";
+}
+
+TEST_F(ShellTest, a_host_that_destroys_the_window_during_the_load_ends_the_hosted_run) {
+  const HWND host = platform::headless::AddForeignWindow("xscreensaver", "", RECT{0, 0, 640, 480});
+  TestShell shell;
+  shell.hosted_ = true;
+  Prepare(shell, Saver, host);
+  ASSERT_EQ(shell.mainWindow(), host);
+  shell.duringLoad = [host] { platform::headless::DestroyElsewhere(host); };
+  EXPECT_EQ(shell.RunLoop(), 0);
+  ASSERT_FALSE(shell.calls.empty());
+  EXPECT_EQ(shell.calls.front(), "LoadScene");
+  for (const std::string& call : shell.calls) {
+    EXPECT_NE(call, "AfterSceneLoad");
+    EXPECT_NE(call, "InitSound");
+  }
 }
 
 TEST_F(ShellTest, closing_the_test_window_ends_the_loop_without_shutdown) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ class TestShell : public SaverShell {
   void InitSound() override { calls.push_back("InitSound"); }
   HRESULT LoadScene(IDirect3DDevice8*) override {
     calls.push_back("LoadScene");
-    if (stopDuringLoad) RequestStopFromSignal();
+    if (duringLoad) duringLoad();
     return S_OK;
   }
   HRESULT AfterSceneLoad(IDirect3DDevice8*) override {
@@ -58,7 +59,7 @@ class TestShell : public SaverShell {
     return false;
   }
   std::vector<std::string> calls;
-  bool stopDuringLoad = false;  // a stop signal arrives while LoadScene runs
+  std::function<void()> duringLoad;  // what happens while LoadScene runs
 };
 
 class ShellTest : public ::testing::Test {
