@@ -131,8 +131,12 @@ void ObjectMap::Advance(float units) {
     const EmdModel& m = models[static_cast<std::size_t>(o.model)].model;
     if (m.hasAnimation && m.animationLength > 0) {
       o.animationPhase += units * 100.0f * o.animationSpeed;
-      while (o.animationPhase > static_cast<float>(m.animationLength)) {
-        o.animationPhase -= static_cast<float>(m.animationLength);
+      const float length = static_cast<float>(m.animationLength);
+      if (o.animationPhase > length) {
+        // Back into (0, length] as repeated subtraction would, but in one step: with a huge
+        // speed from a map file, subtracting would never get there.
+        o.animationPhase = std::fmod(o.animationPhase, length);
+        if (o.animationPhase == 0.0f) o.animationPhase = length;
       }
     }
     if (o.fixedHeight != 1) o.spinAngles = Vec3{};

@@ -253,15 +253,23 @@ void TerrainMap::Render(IDirect3DDevice8* d) {
   d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
 }
 
+namespace {
+// The cell a grid coordinate falls in, kept to 0..last: truncated as a cast would, but
+// clamped first, so that a point far outside (or a map of zero-sized cells) cannot overflow.
+int CellIndex(float position, int last) {
+  if (!(position > 0.0f)) return 0;  // also NaN
+  if (position >= static_cast<float>(last)) return last;
+  return static_cast<int>(position);
+}
+}  // namespace
+
 void TerrainMap::HeightAt(float x, float& y, float z, std::int32_t lift) const {
   if (countX < 2 || countZ < 2) {
     y = 0;  // an empty map has no ground to stand on
     return;
   }
-  int col = static_cast<int>((sizeX / 2 + x) / cellX);
-  int row = static_cast<int>((sizeZ / 2 - z) / cellZ);
-  col = std::clamp(col, 0, countX - 2);
-  row = std::clamp(row, 0, countZ - 2);
+  const int col = CellIndex((sizeX / 2 + x) / cellX, countX - 2);
+  const int row = CellIndex((sizeZ / 2 - z) / cellZ, countZ - 2);
   const float x0 = -sizeX / 2 + cellX * static_cast<float>(col);
   const float z0 = sizeZ / 2 - cellZ * static_cast<float>(row);
   const Vec3 p1 = Point(col, row).position;

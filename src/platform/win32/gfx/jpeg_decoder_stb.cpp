@@ -1,5 +1,7 @@
 #include "platform/win32/gfx/jpeg_decoder_stb.h"
 
+#include "platform/gfx/d3dx/jpeg_huffman_check.h"
+
 #include <climits>
 #include <memory>
 
@@ -25,6 +27,8 @@ bool DecodeJpegStb(const std::uint8_t* data, std::size_t size, Image* out, std::
         if (error) *error = "JPEG: file too large";
         return false;
     }
+    // stb_image would write an oversized table past its arrays.
+    if (!JpegHuffmanTablesFit(data, size, error)) return false;
     int width = 0;
     int height = 0;
     int channels = 0;
