@@ -3,14 +3,14 @@
 // paths (64-bit builds) give the same bits as its plain C paths (the 32-bit Windows build);
 // the tests hold the two against each other.
 //
-// stb_image decodes what it can of a cut file and fills the rest; a picture with holes is a
-// damaged file, not a texture, so the markers are walked first and a file whose scans do not
-// run to an end-of-image marker that ends the file is refused.
+// What stb_image does not refuse by itself is refused first (jpeg_structure.h); its memory
+// comes zeroed, so no table of it is ever read unset.
 #include <climits>
-#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/gfx/d3dx/image_decoders.h"
+#include "platform/gfx/d3dx/jpeg_structure.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -20,56 +20,21 @@
 #define STBI_NO_HDR
 #define STBI_MAX_DIMENSIONS 8192  // kMaxImageDimension
 #define STBI_FAILURE_USERMSG
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(p, size) std::realloc(p, size)
+#define STBI_FREE(p) std::free(p)
 #include <stb_image.h>
 
 static_assert(STBI_MAX_DIMENSIONS == kMaxImageDimension);
 
-namespace {
-
-bool IsRestartMarker(std::uint8_t m) { return m >= 0xD0 && m <= 0xD7; }
-
-// Walks the markers after SOI: each segment must lie inside the buffer, each scan's entropy-coded
-// data must end at a marker, and the file must end with the EOI that follows. False for a cut
-// or garbled file, and for a scan cut short by an EOI with more of the file after it.
-bool RunsToEndOfImage(const std::uint8_t* d, std::size_t n) {
-    std::size_t i = 2;
-    while (i + 1 < n) {
-        if (d[i] != 0xFF) return false;
-        const std::uint8_t marker = d[i + 1];
-        if (marker == 0xFF) {  // fill byte before a marker
-            ++i;
-            continue;
-        }
-        i += 2;
-        if (marker == 0xD9) return i == n;
-        if (IsRestartMarker(marker) || marker == 0x01) continue;  // markers without a length
-        if (i + 1 >= n) return false;
-        const std::size_t length = (std::size_t{d[i]} << 8) | d[i + 1];
-        if (length < 2 || length > n - i) return false;
-        i += length;
-        if (marker == 0xDA) {
-            // Entropy-coded data: FF 00 is a stuffed FF and FF D0..D7 a restart; any other FF xx
-            // is the next marker.
-            while (i + 1 < n && !(d[i] == 0xFF && d[i + 1] != 0x00 && !IsRestartMarker(d[i + 1]))) ++i;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Image* out, std::string* error) {
     *out = Image{};
-    if (data == nullptr || size < 4 || data[0] != 0xFF || data[1] != 0xD8) {
-        if (error) *error = "JPEG: no start-of-image marker";
+    if (const char* fault = JpegStructureFault(data, size)) {
+        if (error) *error = std::string("JPEG: ") + fault;
         return false;
     }
     if (size > static_cast<std::size_t>(INT_MAX)) {
         if (error) *error = "JPEG: file too large";
-        return false;
-    }
-    if (!RunsToEndOfImage(data, size)) {
-        if (error) *error = "JPEG: the file is cut short or damaged (no end-of-image marker after its scans)";
         return false;
     }
     int width = 0;
