@@ -29,19 +29,21 @@ step_limit() {
   (( left < STEP_LIMIT )) && echo "$left" || echo "$STEP_LIMIT"
 }
 # limited NAME COMMAND...: runs it with the step's limit; when the limit ends it, says so
-# (naming the step) and returns 124.
+# (naming the step, on the test's own output even when the command's goes to a file) and
+# returns 124.
+exec 5>&1
 limited() {
   local name=$1 limit rc
   shift
   limit=$(step_limit)
   if (( limit <= 0 )); then
-    bad "$name: not started, the test's $TEST_LIMIT s are used up"
+    bad "$name: not started, the test's $TEST_LIMIT s are used up" >&5
     return 124
   fi
   timeout -k 10 "$limit" "$@"
   rc=$?
   if (( rc == 124 || rc == 137 )); then
-    bad "$name: no result within $limit s"
+    bad "$name: no result within $limit s" >&5
     return 124
   fi
   return "$rc"
@@ -74,8 +76,12 @@ unset LIBGL_ALWAYS_SOFTWARE
 # The prefix's first run (minutes on a busy machine): wineboot makes it, and the test goes on
 # once Wine has written it all and gone idle.
 step "wineboot: the new prefix"
-limited "wineboot" wineboot -i >"$WORK/wineboot.log" 2>&1 ||
-  { bad "wineboot: could not make a prefix: $(tail -1 "$WORK/wineboot.log")"; exit 1; }
+limited "wineboot" wineboot -i >"$WORK/wineboot.log" 2>&1
+rc=$?
+if (( rc != 0 )); then
+  (( rc == 124 )) || bad "wineboot: could not make a prefix (status $rc): $(tail -1 "$WORK/wineboot.log")"
+  exit 1
+fi
 limited "wineboot: Wine going idle after the first run" wineserver -w || exit 1
 ok "Wine prefix made in $SECONDS s"
 KEY='HKCU\Software\Orvex Studio\Marwick 3D Screensaver'
