@@ -22,6 +22,7 @@ void PictureDifference::Add(const std::uint32_t* a, const std::uint32_t* b, std:
 
 void PictureDifference::AddBlocks(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t width,
                                   std::uint32_t height, std::uint32_t side) {
+    if (side == 0) return;
     for (std::uint32_t by = 0; by < height; by += side) {
         for (std::uint32_t bx = 0; bx < width; bx += side) {
             long sum[2][3] = {};
