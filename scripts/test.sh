@@ -9,10 +9,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-wine.sh"  # Wine for the Windows tests (mingw-w64: build-windows.sh)
 jobs=$(nproc)
 times=()
-stage() {  # stage NAME COMMAND...: runs it and keeps its time for the summary
-  local name=$1 start=$SECONDS; shift
-  "$@"
-  times+=("$(printf '%-16s %4d s' "$name" $((SECONDS - start)))")
+stage() {  # stage NAME COMMAND...: runs it and keeps its time for the summary (failed too)
+  local name=$1 start=$SECONDS status=0; shift
+  "$@" || status=$?
+  times+=("$(printf '%-16s %4d s%s' "$name" $((SECONDS - start)) "$( ((status)) && echo ', failed')")")
+  return "$status"
 }
 summary() { printf 'test.sh: %s\n' "${times[@]}"; }
 trap summary EXIT
