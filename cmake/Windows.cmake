@@ -17,13 +17,11 @@ add_compile_options(-ffunction-sections -fdata-sections)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections $<$<CONFIG:Release>:-s>)
 
-# D3DX-shaped helpers: maths, the vs.1.1 assembler, image decoding into textures. JPEG is
-# stb_image's decoder here (libjpeg-turbo on Linux).
+# D3DX-shaped helpers: maths, the vs.1.1 assembler, image decoding into textures (JPEG by
+# stb_image, as on Linux). Writing JPEG is the media generator's and the tests' business.
 file(GLOB marwick_d3dx_sources CONFIGURE_DEPENDS ${marwick_src}/platform/gfx/d3dx/*.cpp)
-list(FILTER marwick_d3dx_sources EXCLUDE REGEX "/jpeg_(de|en)coder\\.cpp$")
-add_library(marwick_d3dx STATIC ${marwick_d3dx_sources}
-            ${marwick_src}/platform/win32/gfx/jpeg_decoder_stb.cpp
-            ${marwick_src}/platform/win32/gfx/jpeg_decoder_win32.cpp)
+list(FILTER marwick_d3dx_sources EXCLUDE REGEX "/jpeg_encoder\\.cpp$")
+add_library(marwick_d3dx STATIC ${marwick_d3dx_sources})
 target_include_directories(marwick_d3dx PUBLIC ${marwick_src})
 target_include_directories(marwick_d3dx SYSTEM PRIVATE ${MARWICK_STB_DIR})
 marwick_warnings(marwick_d3dx)
@@ -32,7 +30,6 @@ marwick_warnings(marwick_d3dx)
 # templates, the registry store's path, sound, pictures read back. Plus the portable parts
 # of platform/ the Windows side shares with Linux.
 file(GLOB_RECURSE marwick_win32_sources CONFIGURE_DEPENDS ${marwick_src}/platform/win32/*.cpp)
-list(FILTER marwick_win32_sources EXCLUDE REGEX "/jpeg_decoder_(stb|win32)\\.cpp$")
 add_library(marwick_platform STATIC ${marwick_win32_sources}
             ${marwick_src}/platform/os/text_encoding.cpp
             ${marwick_src}/platform/os/local_time_text.cpp
@@ -45,12 +42,8 @@ target_link_libraries(marwick_platform PUBLIC marwick_d3dx
                       d3d8 comctl32 shell32 advapi32 gdi32 user32 winmm dxguid)
 marwick_warnings(marwick_platform)
 
-# The system's own code: the same subsystem folders as on Linux.
-set(marwick_core_sources "")
-foreach(sub shell device media settings audio world environment scene)
-  file(GLOB_RECURSE sub_sources CONFIGURE_DEPENDS ${marwick_src}/${sub}/*.cpp)
-  list(APPEND marwick_core_sources ${sub_sources})
-endforeach()
+# The system's own code: the same subsystem folders as on Linux (cmake/Subsystems.cmake).
+marwick_subsystem_sources(marwick_core_sources)
 add_library(marwick_core STATIC ${marwick_core_sources})
 target_include_directories(marwick_core PUBLIC ${marwick_src})
 target_link_libraries(marwick_core PUBLIC marwick_platform)

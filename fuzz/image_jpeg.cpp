@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the JPEG decoder: it must refuse or decode, never read outside the
-// buffer. Seeds: fuzz/corpus/images/.
+// Feeds arbitrary bytes to the JPEG decoder (stb_image, on every platform): it must refuse or
+// decode, never read outside the buffer. Seeds: fuzz/corpus/images/.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -35,7 +35,6 @@ declare -A seeds=(
   [image_bmp]=images
   [image_convert]=image_convert
   [image_jpeg]=images
-  [image_jpeg_stb]=images
   [image_tga]=images
   [object_map]=object_map
   [settings_store]=settings_store

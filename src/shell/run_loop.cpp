@@ -56,7 +56,7 @@ int SaverShell::RunLoop() {
     if (hostWindow_ != 0 && GetDesktopWindow() != 0 && !IsWindow(hostWindow_)) {
       // The display is there; the host's window id names nothing on it.
       std::fprintf(stderr, "marwick3d: there is no window 0x%lx on this display\n",
-                   static_cast<unsigned long>(hostWindow_));
+                   static_cast<unsigned long>(platform::NumberFromWindow(hostWindow_)));
     } else {
       std::fprintf(stderr, "marwick3d: no saver window could be created (is DISPLAY set?)\n");
     }

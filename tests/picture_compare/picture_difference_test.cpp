@@ -45,4 +45,37 @@ TEST(PictureDifference, PercentileAndMeanOverManyPixels) {
     EXPECT_FALSE(WithinTolerance(worse, PictureTolerance{}));
 }
 
+TEST(PictureDifference, BlocksKeepWhatCoversAnAreaAndLeaveOutDetail) {
+    // 16 x 8: two 8 x 8 blocks. A checkerboard moved by one pixel differs by 255 at every pixel
+    // but not at all in its blocks' averages; a darker right half moves one block by its full
+    // shift, and a partial block at the edge (width 17) counts with the pixels it has.
+    std::vector<std::uint32_t> a(16 * 8), b(16 * 8);
+    for (std::uint32_t y = 0; y < 8; ++y) {
+        for (std::uint32_t x = 0; x < 16; ++x) {
+            a[y * 16 + x] = ((x + y) % 2) ? 0xFFFFFFFFu : 0xFF000000u;
+            b[y * 16 + x] = ((x + y + 1) % 2) ? 0xFFFFFFFFu : 0xFF000000u;
+        }
+    }
+    PictureDifference pixels, blocks;
+    pixels.Add(a.data(), b.data(), a.size());
+    blocks.AddBlocks(a.data(), b.data(), 16, 8, 8);
+    EXPECT_EQ(pixels.Percentile(0.99), 255);
+    EXPECT_EQ(blocks.pixels, 2u);
+    EXPECT_EQ(blocks.maximum, 0);
+
+    std::vector<std::uint32_t> grey(17 * 8, 0xFF808080u), darker = grey;
+    for (std::uint32_t y = 0; y < 8; ++y) {
+        for (std::uint32_t x = 8; x < 17; ++x) darker[y * 17 + x] = 0xFF606060u;  // 32 darker
+    }
+    PictureDifference area;
+    area.AddBlocks(grey.data(), darker.data(), 17, 8, 8);
+    EXPECT_EQ(area.pixels, 3u);  // 8 + 8 + 1 columns
+    EXPECT_EQ(area.differing, 2u);
+    EXPECT_EQ(area.maximum, 32);
+    PictureTolerance tolerance{255, 255, 31};
+    EXPECT_FALSE(WithinTolerance(pixels, area, tolerance));
+    tolerance.blockP99 = 32;
+    EXPECT_TRUE(WithinTolerance(pixels, area, tolerance));
+}
+
 }  // namespace

@@ -433,6 +433,38 @@ TEST(JpegDecoder, truncated_and_damaged_files_are_refused) {
     EXPECT_NE(error.find("JPEG"), std::string::npos) << error;
 }
 
+// Offset of the first marker FF <code> after SOI (0 when there is none).
+std::size_t FindMarker(const Bytes& file, std::uint8_t code) {
+    for (std::size_t i = 2; i + 1 < file.size(); ++i) {
+        if (file[i] == 0xFF && file[i + 1] == code) return i;
+    }
+    return 0;
+}
+
+TEST(JpegDecoder, huffman_tables_the_decoder_cannot_hold_are_refused) {
+    Bytes file;
+    std::string error;
+    ASSERT_TRUE(EncodeJpeg(Smooth(16, 16), JpegEncodeOptions{}, &file, &error)) << error;
+    const std::size_t sos = FindMarker(file, 0xDA);
+    ASSERT_GT(sos, 0u);
+    // A well-formed table of 300 codes in a slot the scan does not use: more than any table
+    // holds (256), and more than the decoder's tables have room for.
+    Bytes overfull = {0xFF, 0xC4, 0x01, 0x3D, 0x02};  // length 2 + 17 + 300, DC slot 2
+    for (int k = 1; k <= 16; ++k) overfull.push_back(k == 9 ? 255 : k == 10 ? 45 : 0);
+    overfull.insert(overfull.end(), 300, 0x05);
+    Bytes bad = file;
+    bad.insert(bad.begin() + static_cast<std::ptrdiff_t>(sos), overfull.begin(), overfull.end());
+    Image out;
+    EXPECT_FALSE(DecodeExact(DecodeJpeg, bad, bad.size(), &out, &error));
+    EXPECT_NE(error.find("Huffman table"), std::string::npos) << error;
+    EXPECT_TRUE(out.argb.empty());
+    // The scan's first component decoding with DC and AC tables 3, which the file never defines.
+    bad = file;
+    bad[sos + 6] = 0x33;  // FF DA, length (2), Ns, Cs, Td/Ta
+    EXPECT_FALSE(DecodeExact(DecodeJpeg, bad, bad.size(), &out, &error));
+    EXPECT_NE(error.find("does not define"), std::string::npos) << error;
+}
+
 TEST(ImageFile, picks_the_decoder_from_the_first_bytes) {
     Bytes jpeg;
     std::string error;

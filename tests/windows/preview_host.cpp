@@ -1,9 +1,11 @@
 // The Display control panel's part in the preview test, for Windows (cross-built):
 //   preview_host SCR SECONDS [MORE ARGUMENTS]
 // opens a 320 x 240 window titled "Marwick preview host", starts "SCR /p HWND ..." with its
-// window's number, keeps its messages flowing for SECONDS seconds (the test sends input in
-// that time), then prints what it saw and closes its window, as the panel does when the
-// user leaves it, and waits up to 30 s for the saver to end:
+// window's number, waits for the saver's window in its own (up to 120 s: Wine on a busy
+// machine starts slowly) and prints "preview up" (or "preview missing"), keeps its messages
+// flowing for SECONDS seconds more (the test sends input in that time), then prints what it
+// saw and closes its window, as the panel does when the user leaves it, and waits up to 30 s
+// for the saver to end:
 //   child 1 size 320x240 running 1 exit 0 centre 3c8a2e
 // (centre: the pixel at the middle of the preview picture, 0xBBGGRR as GDI reads it).
 // Exit status 0 when the saver was started, 1 otherwise.
@@ -65,9 +67,16 @@ int main(int argc, char** argv) {
     std::printf("saver not started (error %lu)\n", GetLastError());
     return 1;
   }
-  Pump(static_cast<DWORD>(std::atoi(argv[2])) * 1000);
-
-  const HWND child = FindWindowExA(host, nullptr, "Marwick 3D SS", nullptr);
+  HWND child = nullptr;
+  const DWORD start = GetTickCount();
+  while (child == nullptr && GetTickCount() - start < 120000) {
+    Pump(100);
+    child = FindWindowExA(host, nullptr, "Marwick 3D SS", nullptr);
+  }
+  std::printf("preview %s\n", child != nullptr ? "up" : "missing");
+  std::fflush(stdout);
+  if (child != nullptr) Pump(static_cast<DWORD>(std::atoi(argv[2])) * 1000);
+  child = FindWindowExA(host, nullptr, "Marwick 3D SS", nullptr);
   RECT area{};
   if (child != nullptr) GetClientRect(child, &area);
   // What the preview shows at its centre (the picture there, not the host's grey).

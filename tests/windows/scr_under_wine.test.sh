@@ -4,6 +4,11 @@
 #   scr_under_wine.test.sh LINUX_MARWICK3D
 # Skips (exit 0, with the reason) when Wine, Xvfb or the .scr is missing: scripts/setup-wine.sh
 # installs Wine, scripts/build-windows.sh builds the .scr (MARWICK_SCR names another one).
+#
+# Wine starts slowly on a busy machine (its first run in a new prefix most of all), so every
+# step waits for what it expects with a generous limit, returns as soon as it happens, and
+# says which step ran out of time. Each step's line carries the seconds since the start. The
+# whole test ends by itself within WINE_TEST_LIMIT seconds (below ctest's limit for it).
 set -u
 TESTS=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$TESTS/../.." && pwd)
@@ -11,15 +16,56 @@ BIN=$1
 BIN_DIR=$(dirname "$BIN")
 SCR=${MARWICK_SCR:-$ROOT/build-win32/bin/marwick3d.scr}
 HOST_EXE=$(dirname "$SCR")/preview_host.exe
+TEST_LIMIT=${WINE_TEST_LIMIT:-1000}
+STEP_LIMIT=${WINE_STEP_LIMIT:-240}  # a step that takes longer is stuck
+WAIT_LIMIT=${WINE_WAIT_LIMIT:-120}  # for a window, an end, a sound: returns when it happens
 source "$TESTS/../shell/xvfb_session.sh"
 
+# step NAME: the step now starting, with the seconds since the test began.
+step() { printf -- '---- %s (at %d s)\n' "$1" "$SECONDS"; }
+# step_limit: the step's limit, cut to what is left of the whole test's.
+step_limit() {
+  local left=$(( TEST_LIMIT - SECONDS - 30 ))
+  (( left < STEP_LIMIT )) && echo "$left" || echo "$STEP_LIMIT"
+}
+# limited NAME COMMAND...: runs it with the step's limit; when the limit ends it, says so
+# (naming the step, on the test's own output even when the command's goes to a file) and
+# returns 124.
+exec 5>&1
+limited() {
+  local name=$1 limit rc
+  shift
+  limit=$(step_limit)
+  if (( limit <= 0 )); then
+    bad "$name: not started, the test's $TEST_LIMIT s are used up" >&5
+    return 124
+  fi
+  timeout -k 10 "$limit" "$@"
+  rc=$?
+  if (( rc == 124 || rc == 137 )); then
+    bad "$name: no result within $limit s" >&5
+    return 124
+  fi
+  return "$rc"
+}
+# Every process of the test's Wine prefix goes with the test (the wine loader of one process
+# is not all of it).
+stop_wine() {
+  [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]] && timeout -k 5 30 wineserver -k 2>/dev/null
+  return 0
+}
+trap 'stop_wine; cleanup' EXIT
+
 command -v wine >/dev/null || skip "Wine is not installed (scripts/setup-wine.sh installs it)"
+command -v timeout >/dev/null || skip "timeout (coreutils) is not installed"
 [[ -f $SCR && -f $HOST_EXE ]] || skip "no $SCR (scripts/build-windows.sh builds it)"
-[[ -x $BIN_DIR/picture_diff ]] || skip "no picture_diff beside $BIN"
+[[ -x $BIN_DIR/picture_compare ]] || skip "no picture_compare beside $BIN"
+step "Xvfb"
 start_xvfb 1280x1024x24
 cc -o "$WORK/screen_colours" "$TESTS/screen_colours.c" -lX11 2>"$WORK/cc.log" ||
   skip "the colour probe does not build: $(head -1 "$WORK/cc.log")"
 
+# A prefix of the test's own, whoever runs it (root too) and whatever ran before.
 export WINEPREFIX=$WORK/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
 # Wine's sound goes to ALSA, here its file plugin: what DirectSound mixes lands in a file.
 export HOME=$WORK/home
@@ -27,7 +73,17 @@ mkdir -p "$HOME"
 printf 'pcm.!default {\n  type file\n  slave.pcm "null"\n  file "%s"\n  format "raw"\n}\n' \
   "$WORK/sound.raw" >"$HOME/.asoundrc"
 unset LIBGL_ALWAYS_SOFTWARE
-wineboot -i >"$WORK/wineboot.log" 2>&1 || skip "Wine could not make a prefix: $(tail -1 "$WORK/wineboot.log")"
+# The prefix's first run (minutes on a busy machine): wineboot makes it, and the test goes on
+# once Wine has written it all and gone idle.
+step "wineboot: the new prefix"
+limited "wineboot" wineboot -i >"$WORK/wineboot.log" 2>&1
+rc=$?
+if (( rc != 0 )); then
+  (( rc == 124 )) || bad "wineboot: could not make a prefix (status $rc): $(tail -1 "$WORK/wineboot.log")"
+  exit 1
+fi
+limited "wineboot: Wine going idle after the first run" wineserver -w || exit 1
+ok "Wine prefix made in $SECONDS s"
 KEY='HKCU\Software\Orvex Studio\Marwick 3D Screensaver'
 winpath() { echo "Z:${1//\//\\}"; }
 
@@ -38,27 +94,24 @@ start_scr() {
   PIDS+=("$SAVER_PID")
 }
 # press_in WINDOW KEY: the key in that window until the process ends (the dialog may take
-# the keyboard a moment after it appears); true when it ended within 30 s.
+# the keyboard a moment after it appears); true when it ended.
 press_in() {
   local i
-  for i in 1 2 3 4 5 6; do
-    xdotool windowactivate --sync "$1" 2>/dev/null
-    xdotool key "$2"
+  for i in $(seq $(( WAIT_LIMIT / 5 ))); do
+    timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null
+    timeout 10 xdotool key "$2"
     ended "$SAVER_PID" 5 && return 0
   done
   return 1
 }
-# wait_for_title TITLE: a window with this exact title appears (30 s at most); WINDOW holds it.
-wait_for_title() {
-  local i
-  for i in $(seq 300); do
-    WINDOW=$(xdotool search --name "^$1\$" 2>/dev/null | head -1)
-    [[ -n $WINDOW ]] && return 0
-    sleep 0.1
-  done
-  return 1
+# wait_for_title TITLE: a window with this exact title appears; WINDOW holds it.
+has_title() { WINDOW=$(xdotool search --name "^$1\$" 2>/dev/null | head -1); [[ -n $WINDOW ]]; }
+wait_for_title() { poll_until "$WAIT_LIMIT" has_title "$1"; }
+# stored_values: the number of REG_DWORD values under the saver's key.
+stored_values() {
+  limited "wine reg query" wine reg query "$KEY" >"$WORK/reg.txt" 2>/dev/null
+  grep -c REG_DWORD "$WORK/reg.txt"
 }
-stored_values() { wine reg query "$KEY" 2>/dev/null | grep -c REG_DWORD; }
 
 # --- pictures: the same hours by the .scr under Wine's Direct3D 8 and by the Linux build ---
 # Tolerances: the two renderers sample, filter and rasterise independently (Wine's
@@ -69,142 +122,160 @@ stored_values() { wine reg query "$KEY" 2>/dev/null | grep -c REG_DWORD; }
 MEAN_LIMIT=10 P99_LIMIT=140 BLOCK_P99_LIMIT=30
 for at in "00:30:00" "13:30:00" "19:45:00"; do
   tag=${at//:/}
-  wine "$SCR" --snapshot "$(winpath "$WORK/win_$tag.png")" --size 640x360 \
-    --at "2024-06-01 $at" --seed 7 >"$WORK/snap_win.log" 2>&1
-  "$BIN" --snapshot "$WORK/lin_$tag.png" --size 640x360 --at "2024-06-01 $at" --seed 7 \
-    >"$WORK/snap_lin.log" 2>&1
+  step "snapshot $at"
+  limited "snapshot $at under Wine" wine "$SCR" --snapshot "$(winpath "$WORK/win_$tag.png")" \
+    --size 640x360 --at "2024-06-01 $at" --seed 7 >"$WORK/snap_win.log" 2>&1
+  limited "snapshot $at on Linux" "$BIN" --snapshot "$WORK/lin_$tag.png" --size 640x360 \
+    --at "2024-06-01 $at" --seed 7 >"$WORK/snap_lin.log" 2>&1
   if [[ ! -s $WORK/win_$tag.png ]]; then
     bad "snapshot $at under Wine: $(tail -1 "$WORK/snap_win.log")"
   elif [[ ! -s $WORK/lin_$tag.png ]]; then
     bad "snapshot $at on Linux: $(tail -1 "$WORK/snap_lin.log")"
-  elif figures=$("$BIN_DIR/picture_diff" "$WORK/win_$tag.png" "$WORK/lin_$tag.png" \
-                   "$MEAN_LIMIT" "$P99_LIMIT" "$BLOCK_P99_LIMIT"); then
-    ok "snapshot $at: Wine's Direct3D 8 against ours: $figures (limits $MEAN_LIMIT, $P99_LIMIT, $BLOCK_P99_LIMIT)"
+  elif "$BIN_DIR/picture_compare" "$WORK/win_$tag.png" "$WORK/lin_$tag.png" --mean "$MEAN_LIMIT" \
+         --p99 "$P99_LIMIT" --block-p99 "$BLOCK_P99_LIMIT" >"$WORK/compare.txt" 2>&1; then
+    ok "snapshot $at: Wine's Direct3D 8 against ours: $(head -1 "$WORK/compare.txt" | cut -c30-) (limits: mean $MEAN_LIMIT, p99 $P99_LIMIT, blocks' p99 $BLOCK_P99_LIMIT)"
   else
-    bad "snapshot $at: Wine's Direct3D 8 against ours: $figures"
+    bad "snapshot $at: Wine's Direct3D 8 against ours: $(tr '\n' ' ' <"$WORK/compare.txt")"
   fi
 done
 
+# read_colours X Y W H: the screen's colour shares in that area (BLACK SKY GRASS PALE).
+read_colours() { read -r _ BLACK _ SKY _ GRASS _ PALE < <("$WORK/screen_colours" "$@"); }
+# garden_shown X Y W H: true once the area has grass in it (the loading screen has none).
+garden_shown() { read_colours "$@"; awk -v g="$GRASS" 'BEGIN { exit !(g > 0.2) }'; }
+# mix_heard: true once more than 100000 bytes of Wine's sound output are not silent.
+mix_heard() {
+  HEARD=0
+  [[ -f $WORK/sound.raw ]] && HEARD=$(tr -d '\000' <"$WORK/sound.raw" | wc -c)
+  (( HEARD > 100000 ))
+}
+# count_stored: STORED, the number of REG_DWORD values under the saver's key.
+count_stored() {
+  limited "wine reg query" wine reg query "$KEY" >"$WORK/reg.txt" 2>&1
+  STORED=$(grep -c REG_DWORD "$WORK/reg.txt")
+}
+
 # --- /s: the garden covers the screen; a key ends it with 0, Alt alone does not ---
+step "/s"
 start_scr /s --at "2024-06-01 13:30:00"
 if ! wait_for_title "Marwick 3D SS"; then
-  bad "/s: no saver window"
+  bad "/s: no saver window within $WAIT_LIMIT s"
 else
-  # The scene is up once the picture has grass in it (the loading screen has none).
-  for i in $(seq 60); do
-    read -r _ black _ sky _ grass _ pale < <("$WORK/screen_colours" 0 0 1280 1024)
-    awk -v g="$grass" 'BEGIN { exit !(g > 0.2) }' && break
-    sleep 0.5
-  done
-  if awk -v b="$black" -v s="$sky" -v g="$grass" -v p="$pale" \
+  poll_until "$WAIT_LIMIT" garden_shown 0 0 1280 1024
+  if awk -v b="$BLACK" -v s="$SKY" -v g="$GRASS" -v p="$PALE" \
        'BEGIN { exit !(b < 0.2 && s > 0.05 && g > 0.2 && p > 0.002) }'; then
-    ok "/s covers the screen with the garden (black $black sky $sky grass $grass pale $pale)"
+    ok "/s covers the screen with the garden (black $BLACK sky $SKY grass $GRASS pale $PALE)"
   else
-    bad "/s picture: black $black sky $sky grass $grass pale $pale"
+    bad "/s picture after up to $WAIT_LIMIT s: black $BLACK sky $SKY grass $GRASS pale $PALE"
   fi
   # The music and the ambient effect reach the mix (DirectSound, loaded at run time) once
   # the scene has loaded and the device has started.
-  heard=0
-  for i in $(seq 60); do
-    [[ -f $WORK/sound.raw ]] && heard=$(tr -d '\000' <"$WORK/sound.raw" | wc -c)
-    (( heard > 100000 )) && break
-    sleep 0.5
-  done
+  poll_until "$WAIT_LIMIT" mix_heard
   total=$(stat -c %s "$WORK/sound.raw" 2>/dev/null || echo 0)
-  if (( heard > 100000 )); then
-    ok "/s plays sound through DirectSound ($heard of $total bytes of the mix not silent)"
+  if (( HEARD > 100000 )); then
+    ok "/s plays sound through DirectSound ($HEARD of $total bytes of the mix not silent)"
   else
-    bad "/s sound: $heard of $total bytes of the mix not silent"
+    bad "/s sound: $HEARD of $total bytes of the mix not silent after up to $WAIT_LIMIT s"
   fi
-  xdotool key alt
+  timeout 10 xdotool key alt
   if still_running "$SAVER_PID" 3; then ok "/s: Alt alone does not end it"; else bad "/s ended on Alt"; fi
-  xdotool key space
-  if ended "$SAVER_PID" 30; then
+  timeout 10 xdotool key space
+  if ended "$SAVER_PID" "$WAIT_LIMIT"; then
     [[ $EXIT_CODE == 0 ]] && ok "/s: a key ends it with exit status 0" || bad "/s: exit status $EXIT_CODE"
   else
-    bad "/s: a key did not end it"; stop_saver
+    bad "/s: a key did not end it within $WAIT_LIMIT s"; stop_saver
   fi
 fi
 
 # --- /c: the dialog; OK stores fourteen values, Cancel nothing; /s meanwhile exits at once ---
-wine reg delete "$KEY" /f >/dev/null 2>&1
+step "/c, Cancel"
+limited "wine reg delete" wine reg delete "$KEY" /f >/dev/null 2>&1
 start_scr /c
 if ! wait_for_title "Lunavale 3D Screensaver Configuration"; then
-  bad "/c: no dialog titled \"Lunavale 3D Screensaver Configuration\""
+  bad "/c: no dialog titled \"Lunavale 3D Screensaver Configuration\" within $WAIT_LIMIT s"
 else
   ok "/c opens \"Lunavale 3D Screensaver Configuration\""
   wine "$SCR" /s >>"$WORK/saver.log" 2>&1 &
   second=$!
   PIDS+=("$second")
-  if ended "$second" 30; then
+  if ended "$second" "$WAIT_LIMIT"; then
     [[ $EXIT_CODE == 0 ]] && ok "/s while the dialog is open exits at once (status 0)" ||
       bad "/s beside the dialog: exit status $EXIT_CODE"
   else
-    bad "/s beside the dialog keeps running"; kill "$second" 2>/dev/null
+    bad "/s beside the dialog keeps running after $WAIT_LIMIT s"; kill "$second" 2>/dev/null
   fi
   if press_in "$WINDOW" Escape; then
-    n=$(stored_values)
-    [[ $n == 0 ]] && ok "/c Cancel stores nothing" || bad "/c Cancel stored $n values"
+    count_stored
+    [[ $STORED == 0 ]] && ok "/c Cancel stores nothing" || bad "/c Cancel stored $STORED values"
   else
-    bad "/c: Escape did not close the dialog"; stop_saver
+    bad "/c: Escape did not close the dialog within $WAIT_LIMIT s"; stop_saver
   fi
 fi
+step "/c, OK"
 start_scr /c
 if wait_for_title "Lunavale 3D Screensaver Configuration"; then
   if press_in "$WINDOW" Return; then
-    n=$(stored_values)
-    [[ $n == 14 ]] && ok "/c OK stores the fourteen values (wine reg query)" ||
-      bad "/c OK stored $n values: $(wine reg query "$KEY" 2>&1 | tr '\n' ' ')"
+    count_stored
+    [[ $STORED == 14 ]] && ok "/c OK stores the fourteen values (wine reg query)" ||
+      bad "/c OK stored $STORED values: $(tr '\n' ' ' <"$WORK/reg.txt")"
   else
-    bad "/c: Enter did not close the dialog"; stop_saver
+    bad "/c: Enter did not close the dialog within $WAIT_LIMIT s"; stop_saver
   fi
 else
-  bad "/c: no dialog the second time"
+  bad "/c: no dialog the second time within $WAIT_LIMIT s"
 fi
 
 # --- /t: the 600 x 400 test window, drawn by a windowed device ---
+step "/t"
 start_scr /t --at "2024-06-01 13:30:00"
 if wait_for_title "Marwick 3D SS"; then
-  size=$(xdotool getwindowgeometry "$WINDOW" | awk '/Geometry/ { print $2 }')
-  [[ $size == 600x400 ]] && ok "/t opens the 600x400 test window" || bad "/t window is $size"
+  # Wine's X window is the client area, or (seen in some runs: there is no window manager)
+  # the whole window with the frame Wine draws itself: then the client area is what is left
+  # inside the frame and under the caption.
+  read -r width height < <(xdotool getwindowgeometry "$WINDOW" | awk -F'[ x]+' '/Geometry/ { print $3, $4 }')
   read -r x y < <(xdotool getwindowgeometry "$WINDOW" | awk -F'[ ,:]+' '/Position/ { print $3, $4 }')
-  for i in $(seq 60); do
-    read -r _ black _ sky _ grass _ pale < <("$WORK/screen_colours" "$x" "$y" 600 400)
-    awk -v g="$grass" 'BEGIN { exit !(g > 0.2) }' && break
-    sleep 0.5
-  done
-  if awk -v b="$black" -v g="$grass" 'BEGIN { exit !(b < 0.2 && g > 0.2) }'; then
-    ok "/t draws the garden in its window (black $black sky $sky grass $grass pale $pale)"
+  frame=$(( (width - 600) / 2 ))
+  caption=$(( height - 400 - frame ))
+  if (( frame >= 0 && frame <= 8 && caption >= 0 && caption <= 40 )); then
+    ok "/t opens the 600x400 test window (its X window ${width}x${height})"
   else
-    bad "/t picture: black $black sky $sky grass $grass pale $pale"
+    bad "/t window is ${width}x${height}, not 600x400 and a frame"
+  fi
+  poll_until "$WAIT_LIMIT" garden_shown $(( x + frame )) $(( y + caption )) 600 400
+  if awk -v b="$BLACK" -v g="$GRASS" 'BEGIN { exit !(b < 0.2 && g > 0.2) }'; then
+    ok "/t draws the garden in its window (black $BLACK sky $SKY grass $GRASS pale $PALE)"
+  else
+    bad "/t picture after up to $WAIT_LIMIT s: black $BLACK sky $SKY grass $GRASS pale $PALE"
   fi
 else
-  bad "/t: no test window"
+  bad "/t: no test window within $WAIT_LIMIT s"
 fi
 stop_saver
 
 # --- /p HWND: the preview in a host's window; input does not end it ---
-wine "$HOST_EXE" "$(winpath "$SCR")" 12 --at "2024-06-01 13:30:00" >"$WORK/host.log" 2>&1 &
+step "/p"
+wine "$HOST_EXE" "$(winpath "$SCR")" 5 --at "2024-06-01 13:30:00" >"$WORK/host.log" 2>&1 &
 host=$!
 PIDS+=("$host")
-if wait_for_title "Marwick preview host"; then
-  sleep 6
-  xdotool mousemove --window "$WINDOW" 100 100 click 1 key space 2>/dev/null
-  ended "$host" 60 || kill "$host" 2>/dev/null
-  read -r _ child _ size _ running _ code _ centre < <(tr -d '\r' <"$WORK/host.log")
+preview_up() { grep -q "^preview up" "$WORK/host.log"; }
+if ! wait_for_title "Marwick preview host"; then
+  bad "/p: the host window did not appear within $WAIT_LIMIT s"
+elif ! poll_until "$WAIT_LIMIT" preview_up; then
+  bad "/p: no preview window in the host's within $WAIT_LIMIT s: $(tr '\r\n' '  ' <"$WORK/host.log")"
+else
+  timeout 10 xdotool mousemove --window "$WINDOW" 100 100 click 1 key space 2>/dev/null
+  ended "$host" "$WAIT_LIMIT" || { bad "/p: the host did not end within $WAIT_LIMIT s"; kill "$host" 2>/dev/null; }
+  read -r _ child _ size _ running _ code _ centre < <(tr -d '\r' <"$WORK/host.log" | tail -1)
   # The picture itself (bitmap 432, painted by the saver's own process) is not checked: Wine
   # 8 shows no GDI painting of one process in a child window of another's (its trace shows the
   # 155x115 blit; the host reads back its own grey at the picture's centre).
   if [[ ${child:-0} == 1 && ${size:-} == 320x240 && ${running:-0} == 1 ]]; then
     ok "/p makes its 320x240 window in the host's and input does not end it"
   else
-    bad "/p: $(cat "$WORK/host.log")"
+    bad "/p: $(tr '\r\n' '  ' <"$WORK/host.log")"
   fi
   [[ ${code:-} == 0 ]] && ok "/p ends with status 0 when the host closes its window" ||
     bad "/p after the host closed: exit ${code:-?}"
-else
-  bad "/p: the host window did not appear"
 fi
-
-wineserver -k 2>/dev/null
+step "done"
 exit $FAIL

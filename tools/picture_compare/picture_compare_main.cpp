@@ -1,11 +1,13 @@
-// picture_compare BEFORE AFTER [--mean M] [--p99 N]
+// picture_compare BEFORE AFTER [--mean M] [--p99 N] [--block-p99 N]
 //
 // Compares two PNG pictures, or every *.png of folder BEFORE with the file of the same name in
 // folder AFTER, and prints per picture and over all of them the mean and 99th-percentile
 // per-pixel difference (the largest of the red, green and blue differences, 0..255), the
-// largest difference and the share of pixels that differ at all. Exit status: 0 when the whole
-// set is within the tolerance (by default mean <= 0.25 and p99 <= 2), 1 when it is not, 2 when
-// a picture is missing, unreadable or of another size, or for a usage error.
+// largest difference and the share of pixels that differ at all; then the same over 8 x 8
+// blocks (the difference of their average colours). Exit status: 0 when the whole set is
+// within the tolerance (by default mean <= 0.25 and p99 <= 2; the blocks' p99 only when
+// --block-p99 is given), 1 when it is not, 2 when a picture is missing, unreadable or of
+// another size, or for a usage error.
 #include <png.h>
 
 #include <algorithm>
@@ -58,8 +60,15 @@ bool ParseNumber(const char* text, double* out) {
 }
 
 int Usage(const char* self) {
-    std::fprintf(stderr, "usage: %s BEFORE AFTER [--mean M] [--p99 N]  (two PNG files or two folders)\n", self);
+    std::fprintf(stderr, "usage: %s BEFORE AFTER [--mean M] [--p99 N] [--block-p99 N]  (two PNG files or two folders)\n",
+                 self);
     return 2;
+}
+
+constexpr std::uint32_t kBlockSide = 8;
+
+std::string Describe(const PictureDifference& pixels, const PictureDifference& blocks) {
+    return DescribeDifference(pixels) + "  8x8 blocks: " + DescribeDifference(blocks);
 }
 }  // namespace
 
@@ -73,6 +82,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (std::strcmp(argv[i], "--p99") == 0 && i + 1 < argc && ParseNumber(argv[i + 1], &v) && v <= 255) {
             tolerance.p99 = static_cast<int>(v);
+            ++i;
+        } else if (std::strcmp(argv[i], "--block-p99") == 0 && i + 1 < argc && ParseNumber(argv[i + 1], &v) && v <= 255) {
+            tolerance.blockP99 = static_cast<int>(v);
             ++i;
         } else if (argv[i][0] == '-') {
             return Usage(argv[0]);
@@ -97,7 +109,7 @@ int main(int argc, char** argv) {
         pairs.push_back({paths[0], paths[1]});
     }
 
-    PictureDifference all;
+    PictureDifference all, allBlocks;
     for (const auto& [before, after] : pairs) {
         Picture a, b;
         std::string error;
@@ -110,13 +122,16 @@ int main(int argc, char** argv) {
                          b.width, b.height);
             return 2;
         }
-        PictureDifference one;
+        PictureDifference one, blocks;
         one.Add(a.pixels.data(), b.pixels.data(), a.pixels.size());
         all.Add(a.pixels.data(), b.pixels.data(), a.pixels.size());
-        std::printf("%-28s %s\n", before.filename().c_str(), DescribeDifference(one).c_str());
+        blocks.AddBlocks(a.pixels.data(), b.pixels.data(), a.width, a.height, kBlockSide);
+        allBlocks.AddBlocks(a.pixels.data(), b.pixels.data(), a.width, a.height, kBlockSide);
+        std::printf("%-28s %s\n", before.filename().c_str(), Describe(one, blocks).c_str());
     }
-    const bool ok = WithinTolerance(all, tolerance);
-    std::printf("%-28s %s\n", "all", DescribeDifference(all).c_str());
-    std::printf("tolerance: mean <= %.2f, p99 <= %d: %s\n", tolerance.mean, tolerance.p99, ok ? "within" : "EXCEEDED");
+    const bool ok = WithinTolerance(all, allBlocks, tolerance);
+    std::printf("%-28s %s\n", "all", Describe(all, allBlocks).c_str());
+    std::printf("tolerance: mean <= %.2f, p99 <= %d, blocks' p99 <= %d: %s\n", tolerance.mean, tolerance.p99,
+                tolerance.blockP99, ok ? "within" : "EXCEEDED");
     return ok ? 0 : 1;
 }

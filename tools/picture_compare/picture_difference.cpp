@@ -1,6 +1,7 @@
 #include "picture_difference.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +18,36 @@ void PictureDifference::Add(const std::uint32_t* a, const std::uint32_t* b, std:
         maximum = std::max(maximum, d);
     }
     pixels += count;
+}
+
+void PictureDifference::AddBlocks(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t width,
+                                  std::uint32_t height, std::uint32_t side) {
+    if (side == 0) return;
+    for (std::uint32_t by = 0; by < height; by += side) {
+        for (std::uint32_t bx = 0; bx < width; bx += side) {
+            long sum[2][3] = {};
+            long count = 0;
+            for (std::uint32_t y = by; y < std::min(by + side, height); ++y) {
+                for (std::uint32_t x = bx; x < std::min(bx + side, width); ++x) {
+                    const std::size_t at = std::size_t{y} * width + x;
+                    for (int c = 0; c < 3; ++c) {
+                        sum[0][c] += Channel(a[at], 8 * c);
+                        sum[1][c] += Channel(b[at], 8 * c);
+                    }
+                    ++count;
+                }
+            }
+            int d = 0;
+            for (int c = 0; c < 3; ++c) {
+                const double average = std::fabs(static_cast<double>(sum[0][c] - sum[1][c])) / static_cast<double>(count);
+                d = std::max(d, static_cast<int>(std::lround(average)));
+            }
+            ++histogram[d];
+            if (d != 0) ++differing;
+            maximum = std::max(maximum, d);
+            ++pixels;
+        }
+    }
 }
 
 double PictureDifference::Mean() const {
@@ -37,8 +68,12 @@ int PictureDifference::Percentile(double fraction) const {
     return 255;
 }
 
-bool WithinTolerance(const PictureDifference& d, const PictureTolerance& t) {
-    return d.Mean() <= t.mean && d.Percentile(0.99) <= t.p99;
+bool WithinTolerance(const PictureDifference& pixels, const PictureTolerance& t) {
+    return pixels.Mean() <= t.mean && pixels.Percentile(0.99) <= t.p99;
+}
+
+bool WithinTolerance(const PictureDifference& pixels, const PictureDifference& blocks, const PictureTolerance& t) {
+    return WithinTolerance(pixels, t) && blocks.Percentile(0.99) <= t.blockP99;
 }
 
 std::string DescribeDifference(const PictureDifference& d) {

@@ -63,4 +63,6 @@ namespace platform {
 // A window handle from the number a host passes on the command line: HWND is a pointer on
 // Windows and a plain number here, and the one conversion serves both.
 inline HWND WindowFromNumber(std::uintptr_t number) { return reinterpret_cast<HWND>(number); }
+// ... and back, for messages that name the window.
+inline std::uintptr_t NumberFromWindow(HWND window) { return reinterpret_cast<std::uintptr_t>(window); }
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Decoders of the image files textures are made from: JPEG (libjpeg-turbo), TGA and BMP.
+// Decoders of the image files textures are made from: JPEG (stb_image), TGA and BMP.
 //
 // Each takes a complete file held in memory (the caller keeps ownership), reads only inside
 // [data, data + size), and either fills *out and returns true, or returns false with a short

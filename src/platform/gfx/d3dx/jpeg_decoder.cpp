@@ -1,111 +1,68 @@
-// JPEG through libjpeg-turbo, from memory. libjpeg reports fatal errors through error_exit,
-// which must not return; we longjmp back to DecodeJpeg and refuse the file. Warnings (a
-// premature end of data, corrupt entropy data) also refuse it: a picture with grey holes is
-// a damaged file, not a texture.
-#include <bit>
-#include <csetjmp>
-#include <cstdio>
-#include <cstring>
-
-#include <jpeglib.h>
+// JPEG through stb_image (Debian's libstb-dev, compiled from its header): one decoder on
+// every platform, so a picture decodes to the same pixels on Linux and on Windows. Its SSE2
+// paths (64-bit builds) give the same bits as its plain C paths (the 32-bit Windows build);
+// the tests hold the two against each other.
+//
+// What stb_image does not refuse by itself is refused first (jpeg_structure.h); its memory
+// comes zeroed, so no table of it is ever read unset.
+#include <climits>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/gfx/d3dx/image_decoders.h"
+#include "platform/gfx/d3dx/jpeg_structure.h"
 
-static_assert(std::endian::native == std::endian::little,
-              "BGRA bytes read as 0xAARRGGBB only on a little-endian machine");
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_MAX_DIMENSIONS 8192  // kMaxImageDimension
+#define STBI_FAILURE_USERMSG
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(p, size) std::realloc(p, size)
+#define STBI_FREE(p) std::free(p)
+#include <stb_image.h>
 
-namespace {
-
-struct JpegErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void ExitWithError(j_common_ptr cinfo) {
-    auto* mgr = reinterpret_cast<JpegErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, mgr->message);
-    std::longjmp(mgr->jump, 1);
-}
-
-void OnMessage(j_common_ptr cinfo, int level) {
-    if (level < 0) ExitWithError(cinfo);  // a warning: the data is damaged
-}
-
-void OutputNothing(j_common_ptr) {}
-
-// Only plain data lives in this frame across setjmp/longjmp.
-bool DecodeWithLibjpeg(const std::uint8_t* data, std::size_t size, Image* out, char* reason,
-                       std::size_t reasonSize) {
-    jpeg_decompress_struct cinfo;
-    JpegErrorManager err;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = ExitWithError;
-    err.pub.emit_message = OnMessage;
-    err.pub.output_message = OutputNothing;
-    err.message[0] = '\0';
-    if (setjmp(err.jump)) {
-        std::snprintf(reason, reasonSize, "JPEG: %s", err.message);
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    jpeg_create_decompress(&cinfo);
-    // Coefficient buffers of progressive files are the big allocation; there is no backing
-    // store, so a file that needs more than this is refused by libjpeg itself.
-    cinfo.mem->max_memory_to_use = 512L * 1024 * 1024;
-    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&cinfo, TRUE);
-    if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > kMaxImageDimension ||
-        cinfo.image_height > kMaxImageDimension) {
-        std::snprintf(reason, reasonSize, "JPEG: size %ux%u outside 1..%u", cinfo.image_width,
-                      cinfo.image_height, kMaxImageDimension);
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    if (cinfo.jpeg_color_space != JCS_GRAYSCALE && cinfo.jpeg_color_space != JCS_YCbCr &&
-        cinfo.jpeg_color_space != JCS_RGB) {
-        std::snprintf(reason, reasonSize, "JPEG: colour space %d not supported",
-                      static_cast<int>(cinfo.jpeg_color_space));
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    cinfo.out_color_space = JCS_EXT_BGRA;  // 0xAARRGGBB words, alpha 0xFF
-    jpeg_start_decompress(&cinfo);
-    if (cinfo.output_components != 4) {
-        std::snprintf(reason, reasonSize, "JPEG: unexpected output layout");
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    out->width = cinfo.output_width;
-    out->height = cinfo.output_height;
-    // Grown row by row, so a truncated file that claims a huge picture is refused before the
-    // memory for all of it is taken.
-    out->argb.clear();
-    while (cinfo.output_scanline < cinfo.output_height) {
-        std::size_t row = cinfo.output_scanline;
-        out->argb.resize((row + 1) * cinfo.output_width);
-        JSAMPROW rowPointer = reinterpret_cast<JSAMPROW>(out->argb.data() + row * cinfo.output_width);
-        jpeg_read_scanlines(&cinfo, &rowPointer, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    out->fileFormat = D3DFMT_X8R8G8B8;
-    return true;
-}
-
-}  // namespace
+static_assert(STBI_MAX_DIMENSIONS == kMaxImageDimension);
 
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Image* out, std::string* error) {
     *out = Image{};
-    if (data == nullptr || size < 4 || data[0] != 0xFF || data[1] != 0xD8) {
-        if (error) *error = "JPEG: no start-of-image marker";
+    if (const char* fault = JpegStructureFault(data, size)) {
+        if (error) *error = std::string("JPEG: ") + fault;
         return false;
     }
-    char reason[JMSG_LENGTH_MAX + 16];
-    if (!DecodeWithLibjpeg(data, size, out, reason, sizeof reason)) {
-        *out = Image{};
-        if (error) *error = reason;
+    if (size > static_cast<std::size_t>(INT_MAX)) {
+        if (error) *error = "JPEG: file too large";
         return false;
     }
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &components)) {
+        if (error) *error = std::string("JPEG: ") + stbi_failure_reason();
+        return false;
+    }
+    if (components != 1 && components != 3) {
+        if (error) *error = "JPEG: only greyscale and YCbCr pictures are taken";
+        return false;
+    }
+    int channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
+        stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4), stbi_image_free);
+    if (!rgba) {
+        if (error) *error = std::string("JPEG: ") + stbi_failure_reason();
+        return false;
+    }
+    out->width = static_cast<std::uint32_t>(width);
+    out->height = static_cast<std::uint32_t>(height);
+    out->argb.resize(std::size_t{out->width} * out->height);
+    const stbi_uc* p = rgba.get();
+    for (std::uint32_t& pixel : out->argb) {
+        pixel = 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        p += 4;
+    }
+    out->fileFormat = D3DFMT_X8R8G8B8;
     return true;
 }
