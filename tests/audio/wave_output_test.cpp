@@ -4,6 +4,7 @@
 // process of its own (as ctest runs every test) or first.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -47,7 +48,7 @@ class WaveOutputTest : public testing::Test {
     unsetenv("ALSOFT_CONF");
     unsetenv("ALSOFT_DRIVERS");
   }
-  // Plays the scene's music at `volume` for about 0.6 s and returns the written file.
+  // Plays the scene's music at `volume` until about 0.8 s is written; returns the file.
   std::vector<std::uint8_t> PlayMusic(int volume) {
     std::remove(wav_.c_str());
     SaverSettings settings{};
@@ -60,7 +61,15 @@ class WaveOutputTest : public testing::Test {
     RunLog log;
     StartSceneSound(audio, settings, 0, res, log);
     EXPECT_TRUE(audio.available()) << "the wave back end did not open";
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // The back end writes as its mixer runs, which a busy machine slows: wait until about
+    // 0.8 s of sound is in the file (30 s at most), not for a fixed time.
+    const std::uintmax_t enough = 44 + 44100 * 4 * 8 / 10;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::error_code ec;
+    while (std::chrono::steady_clock::now() < limit &&
+           (!std::filesystem::exists(wav_, ec) || std::filesystem::file_size(wav_, ec) < enough)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     StopSceneSound(audio, settings);  // closes the device, which completes the file
     std::ifstream in(wav_, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
