@@ -36,6 +36,7 @@ list(FILTER marwick_win32_sources EXCLUDE REGEX "/jpeg_decoder_(stb|win32)\\.cpp
 add_library(marwick_platform STATIC ${marwick_win32_sources}
             ${marwick_src}/platform/os/text_encoding.cpp
             ${marwick_src}/platform/os/local_time_text.cpp
+            ${marwick_src}/platform/os/clock_override.cpp
             ${marwick_src}/platform/audio/pcm_source.cpp
             ${marwick_src}/platform/audio/sound_table.cpp
             ${marwick_src}/platform/audio/sound_table_channels.cpp
