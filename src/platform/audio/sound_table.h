@@ -174,6 +174,7 @@ class SoundTable {
 
  private:
   DWORD NewHandleLocked(DWORD kind);
+  void HaltLocked(SoundVoice& v);
   void DestroySampleLocked(HSAMPLE handle);
   void DestroyEverythingLocked();
   HCHANNEL PickVictimLocked(const SoundSample& sample);

@@ -41,6 +41,12 @@ HCHANNEL SoundTable::PickVictimLocked(const SoundSample& sample) {
   return best;
 }
 
+// Stopped, and back at the start for the next play; no longer paused by BASS_Stop.
+void SoundTable::HaltLocked(SoundVoice& v) {
+  device_->Halt(v);
+  v.pausedByStop = false;
+}
+
 void SoundTable::DestroySampleLocked(HSAMPLE handle) {
   auto it = samples.find(handle);
   if (it == samples.end()) return;
@@ -125,9 +131,7 @@ HCHANNEL SoundTable::SampleGetChannel(HSAMPLE handle, BOOL onlyNew) {
   // Every channel exists: the override rule may take one back.
   const HCHANNEL victim = PickVictimLocked(sample);
   if (victim == 0) return SoundFail(BASS_ERROR_NOCHAN);
-  SoundVoice& v = channels.at(victim).voice;
-  device_->Halt(v);
-  v.pausedByStop = false;
+  HaltLocked(channels.at(victim).voice);
   SoundSucceed();
   return victim;
 }
@@ -136,11 +140,7 @@ BOOL SoundTable::SampleStop(HSAMPLE handle) {
   std::lock_guard<std::mutex> lock(mutex);
   auto it = samples.find(handle);
   if (it == samples.end()) return SoundFail(BASS_ERROR_HANDLE);
-  for (HCHANNEL h : it->second.channelHandles) {
-    SoundVoice& v = channels.at(h).voice;
-    device_->Halt(v);
-    v.pausedByStop = false;
-  }
+  for (HCHANNEL h : it->second.channelHandles) HaltLocked(channels.at(h).voice);
   SoundSucceed();
   return TRUE;
 }
