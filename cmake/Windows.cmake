@@ -33,7 +33,12 @@ file(GLOB_RECURSE marwick_win32_sources CONFIGURE_DEPENDS ${marwick_src}/platfor
 add_library(marwick_platform STATIC ${marwick_win32_sources}
             ${marwick_src}/platform/os/text_encoding.cpp
             ${marwick_src}/platform/os/local_time_text.cpp
+            ${marwick_src}/platform/os/clock_override.cpp
             ${marwick_src}/platform/audio/pcm_source.cpp
+            ${marwick_src}/platform/audio/sound_table.cpp
+            ${marwick_src}/platform/audio/sound_table_channels.cpp
+            ${marwick_src}/platform/audio/sound_table_samples.cpp
+            ${marwick_src}/platform/audio/sound_table_streams.cpp
             ${marwick_src}/platform/audio/wav_pcm_source.cpp
             ${marwick_src}/platform/audio/wav_reader.cpp)
 target_include_directories(marwick_platform PUBLIC ${marwick_src})

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -22,6 +21,7 @@
 #include "platform/os/settings_store.h"
 #include "platform/os/settings_store_file.h"
 #include "settings/registry_store.h"
+#include "settings/saver_settings_values.h"
 #include "settings/temp_store_folder.h"
 #include "support/message_box_recorder.h"
 
@@ -47,25 +47,20 @@ SaverSettings Generation(std::int32_t k) {
   return s;
 }
 
-SaverSettings Defaults() {
-  SaverSettings s{};
-  s.ShowTime = 1;
-  s.MusicVolume = 75;
-  s.Width = 800;
-  s.Height = 600;
-  s.BitCount = 32;
-  s.GmCntrl = 100;
+// What a record holds before a read: the shipped defaults with three values turned, so that a
+// read which changed anything shows.
+SaverSettings BeforeRead() {
+  SaverSettings s = ShippedDefaults();
+  s.Music = 0;
+  s.SFX = 0;
+  s.UseDesktopSettings = 0;
   return s;
-}
-
-bool Same(const SaverSettings& a, const SaverSettings& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // What a fresh process reads from the store now.
 SaverSettings ReadFresh(const std::string& folder) {
   platform::SetSettingsStoreFolderForTesting(folder);
-  SaverSettings s = Defaults();
+  SaverSettings s = BeforeRead();
   ReadSettings(s);
   return s;
 }
@@ -186,12 +181,12 @@ TEST_F(SettingsCrash, a_broken_file_gives_the_defaults_once_and_stays_until_the_
     testing::internal::CaptureStderr();
     // A run's reads: the saver's, then the dialog's when it opens.
     for (int i = 0; i < 2; ++i) {
-      SaverSettings s = Defaults();
+      SaverSettings s = BeforeRead();
       ReadSettings(s);
       std::uint8_t bump = 1;
       EXPECT_EQ(ReadUseBumpWater(bump), ERROR_SUCCESS);
       EXPECT_EQ(bump, 1);
-      EXPECT_TRUE(Same(s, Defaults())) << "read " << i;
+      EXPECT_TRUE(Same(s, BeforeRead())) << "read " << i;
     }
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
@@ -248,7 +243,7 @@ TEST_F(SettingsCrash, a_full_disk_or_read_only_folder_keeps_the_old_settings_and
       }
       platform::SetSettingsStoreFolderForTesting(folder_);
       MessageBoxRecorder boxes;
-      SaverSettings s = Defaults();
+      SaverSettings s = BeforeRead();
       ReadSettings(s);
       if (!Same(s, Generation(5))) _exit(11);
       WriteSettings(Generation(6));

@@ -2,35 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "platform/os/settings_store.h"
+#include "saver_settings_values.h"
 #include "support/message_box_recorder.h"
 #include "temp_store_folder.h"
 
 namespace {
-SaverSettings ShippedDefaults() {
-  SaverSettings s{};
-  s.ShowFPS = 0;
-  s.ExitOnMouseMove = 0;
-  s.ShowTime = 1;
-  s.Music = 1;
-  s.SFX = 1;
-  s.MusicVolume = 75;
-  s.Width = 800;
-  s.Height = 600;
-  s.BitCount = 32;
-  s.FSAA = 0;
-  s.UseDesktopSettings = 1;
-  s.DigClock_24H = 0;
-  s.GmCntrl = 100;
-  return s;
-}
-
-bool Same(const SaverSettings& a, const SaverSettings& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 // Writes values by hand, as a user editing the store would.
 void Store(std::initializer_list<std::pair<const char*, DWORD>> values) {
   HKEY key = 0;

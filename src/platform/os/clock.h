@@ -43,4 +43,8 @@ void SetInstantOverride(std::int64_t secondsSince1970);
 bool ParseLocalTime(const char* text, SYSTEMTIME& out);
 // Added to every timeGetTime reading (tests of the counter's wrap).
 void SetTickOffset(DWORD offset);
+// The millisecond counter with that offset (timeGetTime on Linux).
+DWORD TickCount();
+// The local time: the pinned one while an override is set, else the system's (GetLocalTime).
+void LocalTime(SYSTEMTIME* out);
 }  // namespace platform
