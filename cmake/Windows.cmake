@@ -46,6 +46,9 @@ target_include_directories(marwick_platform SYSTEM PRIVATE ${MARWICK_STB_DIR})
 target_link_libraries(marwick_platform PUBLIC marwick_d3dx
                       d3d8 comctl32 shell32 advapi32 gdi32 user32 winmm dxguid)
 marwick_warnings(marwick_platform)
+# stb_vorbis's float-to-sample trick overflows int on garbage input before it clamps: wrap.
+set_source_files_properties(${marwick_src}/platform/win32/audio/ogg_pcm_source_stb.cpp
+                            PROPERTIES COMPILE_OPTIONS -fwrapv)
 
 # The system's own code: the same subsystem folders as on Linux (cmake/Subsystems.cmake).
 marwick_subsystem_sources(marwick_core_sources)
