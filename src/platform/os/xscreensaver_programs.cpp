@@ -159,19 +159,33 @@ Entry ParseEntry(std::string_view s) {
 }
 
 // The entries of one line's list part, split at each "\n"; the text after the last "\n" is
-// the final (usually empty) segment.
+// the final (usually empty) segment. A backslash escapes the character after it, as the
+// resource syntax has it: "\\n" is a backslash and an n, not the end of an entry.
 std::vector<std::string_view> Segments(std::string_view part) {
   std::vector<std::string_view> out;
   std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = part.find(kEntryEnd, start);
-    if (end == std::string_view::npos) {
-      out.push_back(part.substr(start));
-      return out;
+  std::size_t i = 0;
+  while (i < part.size()) {
+    if (part[i] != '\\' || i + 1 == part.size()) {
+      ++i;
+      continue;
     }
-    out.push_back(part.substr(start, end - start));
-    start = end + kEntryEnd.size();
+    if (part[i + 1] == 'n') {
+      out.push_back(part.substr(start, i - start));
+      start = i + kEntryEnd.size();
+    }
+    i += 2;
   }
+  out.push_back(part.substr(start));
+  return out;
+}
+
+// True when the text ends with an entry's end: an "n" after an odd run of backslashes.
+bool EndsWithEntryEnd(std::string_view list) {
+  if (list.empty() || list.back() != 'n') return false;
+  std::size_t run = 0;
+  for (std::size_t i = list.size() - 1; i > 0 && list[i - 1] == '\\'; --i) ++run;
+  return run % 2 == 1;
 }
 
 std::string EntryLine(std::string_view command) {
@@ -240,8 +254,7 @@ XscreensaverEdit AddXscreensaverHack(std::string_view file, std::string_view pro
     while (!list.empty() && IsBlank(list.back())) list.remove_suffix(1);
     if (list.empty()) {
       last += "\t\\";
-    } else if (list.size() >= kEntryEnd.size() &&
-               list.substr(list.size() - kEntryEnd.size()) == kEntryEnd) {
+    } else if (EndsWithEntryEnd(list)) {
       last += "\\";
     } else {
       last += "\\n\\";  // the old last entry was not closed
