@@ -8,10 +8,12 @@ pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(OPENGL REQUIRED IMPORTED_TARGET gl)
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
-# JPEG: decoded by stb_image (compiled from libstb-dev's header, as on Windows), written by
+# JPEG: decoded by stb_image (our patched copy of libstb-dev's header, as on Windows), written by
 # libjpeg-turbo (the media generator and test fixtures).
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 find_path(MARWICK_STB_DIR stb_image.h PATHS /usr/include/stb REQUIRED)
+# stb_image comes from our patched copy of the package's (third_party/stb/README.md).
+set(MARWICK_STB_IMAGE_DIR ${PROJECT_SOURCE_DIR}/third_party/stb)
 pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 # sound: Ogg Vorbis decoding (the product); encoding (test fixtures)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)

@@ -10,6 +10,7 @@ endif()
 
 set(marwick_src ${PROJECT_SOURCE_DIR}/src)
 find_path(MARWICK_STB_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(MARWICK_STB_IMAGE_DIR ${PROJECT_SOURCE_DIR}/third_party/stb)  # our patched stb_image
 
 # Everything is linked statically: the .scr needs only what every Windows has.
 add_compile_options(-ffunction-sections -fdata-sections)
@@ -23,7 +24,7 @@ file(GLOB marwick_d3dx_sources CONFIGURE_DEPENDS ${marwick_src}/platform/gfx/d3d
 list(FILTER marwick_d3dx_sources EXCLUDE REGEX "/jpeg_encoder\\.cpp$")
 add_library(marwick_d3dx STATIC ${marwick_d3dx_sources})
 target_include_directories(marwick_d3dx PUBLIC ${marwick_src})
-target_include_directories(marwick_d3dx SYSTEM PRIVATE ${MARWICK_STB_DIR})
+target_include_directories(marwick_d3dx SYSTEM PRIVATE ${MARWICK_STB_IMAGE_DIR} ${MARWICK_STB_DIR})
 marwick_warnings(marwick_d3dx)
 
 # What Windows lacks, ours (platform/win32): the clock override, dialogs over the Parts'
@@ -42,7 +43,7 @@ add_library(marwick_platform STATIC ${marwick_win32_sources}
             ${marwick_src}/platform/audio/wav_pcm_source.cpp
             ${marwick_src}/platform/audio/wav_reader.cpp)
 target_include_directories(marwick_platform PUBLIC ${marwick_src})
-target_include_directories(marwick_platform SYSTEM PRIVATE ${MARWICK_STB_DIR})
+target_include_directories(marwick_platform SYSTEM PRIVATE ${MARWICK_STB_IMAGE_DIR} ${MARWICK_STB_DIR})
 target_link_libraries(marwick_platform PUBLIC marwick_d3dx
                       d3d8 comctl32 shell32 advapi32 gdi32 user32 winmm dxguid)
 marwick_warnings(marwick_platform)

@@ -235,7 +235,12 @@ XscreensaverEdit AddXscreensaverHack(std::string_view file, std::string_view pro
           result.note = "the hack is in the list already";
           return result;
         }
-        l.lines[i][offset + e.dash] = ' ';  // keeps the columns as they were
+        // Blank the dash (keeping the columns as they were), and any further dashes that would
+        // leave the entry switched off ("--hack").
+        for (Entry now = e; now.off;) {
+          l.lines[i][offset + now.dash] = ' ';
+          now = ParseEntry(std::string_view(l.lines[i]).substr(offset, segment.size()));
+        }
         result.text = JoinLines(l);
         result.changed = true;
         result.note = "switched the hack on again";
