@@ -20,7 +20,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-skip() { echo "SKIP: $*"; exit 0; }
+# A skip exits 77: ctest (SKIP_RETURN_CODE) reports it as skipped, and scripts/test.sh
+# lists it with its reason.
+skip() { echo "SKIP: $*"; exit 77; }
 ok() { echo "ok   $*"; }
 bad() { echo "FAIL $*"; FAIL=1; }
 

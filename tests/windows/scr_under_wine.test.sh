@@ -9,6 +9,10 @@
 # step waits for what it expects with a generous limit, returns as soon as it happens, and
 # says which step ran out of time. Each step's line carries the seconds since the start. The
 # whole test ends by itself within WINE_TEST_LIMIT seconds (below ctest's limit for it).
+#
+# Wine runs the .scr as a 32-bit x86 program. Where the kernel cannot run those, the test
+# runs itself again under qemu-user's emulation (scripts/i386-programs.sh), with longer
+# limits; where neither can, it skips and says so.
 set -u
 TESTS=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$TESTS/../.." && pwd)
@@ -16,9 +20,35 @@ BIN=$1
 BIN_DIR=$(dirname "$BIN")
 SCR=${MARWICK_SCR:-$ROOT/build-win32/bin/marwick3d.scr}
 HOST_EXE=$(dirname "$SCR")/preview_host.exe
-TEST_LIMIT=${WINE_TEST_LIMIT:-1000}
-STEP_LIMIT=${WINE_STEP_LIMIT:-240}  # a step that takes longer is stuck
-WAIT_LIMIT=${WINE_WAIT_LIMIT:-120}  # for a window, an end, a sound: returns when it happens
+source "$ROOT/scripts/i386-programs.sh"
+if [[ -z ${WINE_TEST_WAY:-} ]]; then
+  WINE_TEST_WAY=$(i386_way)
+  case $WINE_TEST_WAY in
+    native) echo "32-bit x86 programs: run by the kernel" ;;
+    emulated)
+      echo "32-bit x86 programs: the kernel cannot run them; under qemu-user ($(i386_qemu | cut -d' ' -f1), version $(i386_qemu | cut -d' ' -f2)) through a binfmt_misc of the test's own"
+      export WINE_TEST_WAY
+      # Wine's own server is a 64-bit program: native, and so much faster than emulated.
+      export WINESERVER=/usr/lib/wine/wineserver64
+      [[ -x $WINESERVER ]] || { echo "SKIP: no $WINESERVER (wine64), which the emulated Windows test needs (scripts/setup-wine.sh installs it)"; exit 77; }
+      i386_emulated bash "$0" "$@"
+      status=$?
+      (( status == 125 )) && echo "FAIL: the namespace for the emulation could not be made"
+      exit "$status"
+      ;;
+    *) echo "SKIP: ${WINE_TEST_WAY#none: }, which the Windows test needs"; exit 77 ;;
+  esac
+fi
+if [[ $WINE_TEST_WAY == emulated ]]; then
+  # Every 32-bit instruction is translated: Wine starts and draws several times slower.
+  TEST_LIMIT=${WINE_TEST_LIMIT:-2000}
+  STEP_LIMIT=${WINE_STEP_LIMIT:-600}
+  WAIT_LIMIT=${WINE_WAIT_LIMIT:-300}
+else
+  TEST_LIMIT=${WINE_TEST_LIMIT:-1000}
+  STEP_LIMIT=${WINE_STEP_LIMIT:-240}  # a step that takes longer is stuck
+  WAIT_LIMIT=${WINE_WAIT_LIMIT:-120}  # for a window, an end, a sound: returns when it happens
+fi
 source "$TESTS/../shell/xvfb_session.sh"
 
 # step NAME: the step now starting, with the seconds since the test began.
