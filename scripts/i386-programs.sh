@@ -64,6 +64,21 @@ i386_private_binfmt() {
       2>/dev/null
 }
 
+# i386_why_no_private_binfmt: what stands in the way of a binfmt_misc of our own.
+i386_why_no_private_binfmt() {
+  if ! command -v unshare >/dev/null; then
+    echo "unshare (util-linux) is not installed"
+  elif [[ $(stat -c %d:%i / 2>/dev/null) != "$(stat -Lc %d:%i /proc/1/root 2>/dev/null)" ]] &&
+       ! unshare --user true 2>/dev/null; then
+    # The kernel refuses a chrooted process a user namespace.
+    echo "in this chroot no user namespace can be made, so no binfmt_misc of our own"
+  elif ! unshare --user true 2>/dev/null; then
+    echo "no user namespace can be made here, so no binfmt_misc of our own"
+  else
+    echo "this kernel gives no binfmt_misc of its own to a user namespace"
+  fi
+}
+
 # i386_emulated CMD...: CMD in a namespace of its own where the kernel hands i386 programs
 # to qemu. F: the emulator is opened now, not looked up per program; P: a program's argv[0]
 # stays its own (Wine's loader finds itself by it).
@@ -89,7 +104,7 @@ i386_runs_emulated() {
 i386_why_no_emulation() {
   local qemu major
   i386_private_binfmt || {
-    echo "this kernel gives no private binfmt_misc in a user namespace"
+    i386_why_no_private_binfmt
     return
   }
   read -r qemu major < <(i386_qemu) || {

@@ -17,7 +17,7 @@ if i386_runs_natively && [[ ${MARWICK_I386_WAY:-} != emulated ]]; then
 elif [[ ${MARWICK_I386_WAY:-} == native ]]; then
   way=native
 elif ! i386_private_binfmt; then
-  echo "setup-wine: this machine cannot run 32-bit x86 programs and gives no private binfmt_misc for their emulation: no Wine (the Windows test will skip)"
+  echo "setup-wine: this machine cannot run 32-bit x86 programs, nor emulate them ($(i386_why_no_private_binfmt)): no Wine, the Windows test will skip"
   exit 0
 else
   way=emulated
