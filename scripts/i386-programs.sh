@@ -5,7 +5,7 @@
 # namespace a binfmt_misc of its own, so the machine's own registrations are never touched.
 #
 #   source scripts/i386-programs.sh
-#   i386_way              prints "native", "emulated" or "none: REASON"
+#   i386_way              prints "native", "emulated" or "none: WHY NO EMULATION"
 #   i386_emulated CMD...  runs CMD (and everything it starts) with i386 programs under qemu
 #
 # MARWICK_I386_PROBE=PROGRAM replaces the probe (a program that exits with status 42 where
@@ -118,7 +118,7 @@ i386_why_no_emulation() {
   i386_runs_emulated || echo "the probe does not run under $qemu"
 }
 
-# i386_way: native, emulated, or "none: REASON".
+# i386_way: native, emulated, or "none: " and why the emulation cannot be had either.
 i386_way() {
   local why
   case ${MARWICK_I386_WAY:-} in
@@ -130,6 +130,6 @@ i386_way() {
   if [[ -z $why ]]; then
     echo emulated
   else
-    echo "none: the kernel cannot run 32-bit x86 programs, and $why"
+    echo "none: $why"
   fi
 }

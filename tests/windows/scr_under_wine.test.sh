@@ -36,7 +36,7 @@ if [[ -z ${WINE_TEST_WAY:-} ]]; then
       (( status == 125 )) && echo "FAIL: the namespace for the emulation could not be made"
       exit "$status"
       ;;
-    *) echo "SKIP: ${WINE_TEST_WAY#none: }, which the Windows test needs"; exit 77 ;;
+    *) echo "SKIP: the kernel cannot run 32-bit x86 programs, which the Windows test needs (no emulation either: ${WINE_TEST_WAY#none: })"; exit 77 ;;
   esac
 fi
 if [[ $WINE_TEST_WAY == emulated ]]; then
