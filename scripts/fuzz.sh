@@ -37,6 +37,7 @@ declare -A seeds=(
   [image_jpeg]=images
   [image_tga]=images
   [object_map]=object_map
+  [pe_image]=pe_image
   [settings_store]=settings_store
   [terrain_map]=terrain_map
   [vorbis_stream]=vorbis
