@@ -59,15 +59,10 @@ target_link_libraries(marwick_core PUBLIC marwick_platform)
 marwick_warnings(marwick_core)
 
 # The executable's resources (resources/windows/marwick3d.rc), compiled by windres. The icon
-# is the generator's PNG wrapped in an icon file.
+# file (16 to 256 pixels) is the media generator's, from the same artwork as the PNG icon.
 enable_language(RC)
 set(marwick_rc_dir ${PROJECT_SOURCE_DIR}/resources/windows)
-set(marwick_icon ${CMAKE_BINARY_DIR}/resources/icon_224.ico)
-add_custom_command(OUTPUT ${marwick_icon}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/resources
-  COMMAND bash ${marwick_rc_dir}/png_to_ico.sh ${MARWICK_MEDIA_DIR}/icon_224.png ${marwick_icon}
-  DEPENDS ${MARWICK_MEDIA_DIR}/icon_224.png ${marwick_rc_dir}/png_to_ico.sh
-  VERBATIM)
+set(marwick_icon ${MARWICK_MEDIA_DIR}/icon_224.ico)
 # The dialogs, from the layout table the dialog code uses, by the native build's dialog_rc.
 set(MARWICK_HOST_BIN "${MARWICK_MEDIA_DIR}/../bin" CACHE PATH "bin/ folder of the native build")
 set(marwick_dialogs_rc ${CMAKE_BINARY_DIR}/resources/dialogs.rc)
@@ -76,10 +71,10 @@ add_custom_command(OUTPUT ${marwick_dialogs_rc}
   COMMAND ${MARWICK_HOST_BIN}/dialog_rc ${marwick_dialogs_rc}
   DEPENDS ${MARWICK_HOST_BIN}/dialog_rc ${marwick_src}/settings/config_dialog_template.cpp
   VERBATIM)
-add_custom_target(marwick_icon DEPENDS ${marwick_icon} ${marwick_dialogs_rc})
+add_custom_target(marwick_rc_inputs DEPENDS ${marwick_dialogs_rc})
 file(GLOB marwick_media_files ${MARWICK_MEDIA_DIR}/*.*)
 add_library(marwick_win32_resources OBJECT ${marwick_rc_dir}/marwick3d.rc)
-add_dependencies(marwick_win32_resources marwick_icon)
+add_dependencies(marwick_win32_resources marwick_rc_inputs)
 target_include_directories(marwick_win32_resources PRIVATE
   ${marwick_rc_dir} ${PROJECT_SOURCE_DIR}/resources ${MARWICK_MEDIA_DIR} ${CMAKE_BINARY_DIR}/resources)
 target_compile_definitions(marwick_win32_resources PRIVATE
@@ -99,3 +94,5 @@ marwick_warnings(marwick3d)
 # The Windows tests' stand-in for the Display control panel (tests/windows/scr_under_wine.test.sh).
 add_executable(preview_host ${PROJECT_SOURCE_DIR}/tests/windows/preview_host.cpp)
 marwick_warnings(preview_host)
+
+include(${PROJECT_SOURCE_DIR}/cmake/WindowsInstaller.cmake)

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/os/clock.h"
+#include "platform/os/user_report.h"
 #include "scene/clock_scene_saver.h"
 #include "shell/launch_options.h"
 
@@ -15,16 +16,16 @@ int RunProcess(HINSTANCE instance, int argc, const char* const* argv,
                const char* hostWindowVariable) {
   const LaunchOptions options = ParseLaunchOptions(argc, argv, hostWindowVariable);
   if (!options.error.empty()) {
-    std::fprintf(stderr, "marwick3d: %s\n\n%s", options.error.c_str(), LaunchUsage());
+    platform::TellUserError(options.error + "\n\n" + LaunchUsage());
     return 2;
   }
   if (!options.notice.empty()) std::fprintf(stderr, "marwick3d: %s\n", options.notice.c_str());
   if (options.help) {
-    std::fputs(LaunchUsage(), stdout);
+    platform::TellUser(LaunchUsage());
     return 0;
   }
   if (options.version) {
-    std::printf("marwick3d %s\n", MARWICK_VERSION);
+    platform::TellUser(std::string("marwick3d ") + MARWICK_VERSION + "\n");
     return 0;
   }
 

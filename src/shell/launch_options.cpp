@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/os/user_report.h"
 #include "shell/command_line.h"
 
 namespace {
@@ -294,45 +295,26 @@ LaunchDecision DecideLaunch(const LaunchOptions& options) {
   return d;
 }
 
-const char* LaunchUsage() {
-  return "usage: marwick3d [SWITCH] [OPTIONS]\n"
-         "\n"
-         "Screensaver host switches:\n"
-         "  (none), /c[:ID]   configuration dialog (owned by window ID)\n"
-         "  /s                full-screen saver on every monitor\n"
-         "  /t                windowed test run (600 x 400)\n"
-         "  /p ID             preview inside window ID\n"
-         "  /a ID             change the saver password (no effect on Linux)\n"
-         "\n"
-         "XScreenSaver and other Linux hosts:\n"
-         "  -root             draw into the root window\n"
-         "  -window-id ID     draw into window ID (decimal or 0x hex);\n"
-         "                    XSCREENSAVER_WINDOW in the environment does the same\n"
-         "  -window           run in a window of its own (the test run)\n"
-         "  -visual V         accepted; the host window's visual is used\n"
-         "  -delay US         pause between frames in microseconds\n"
-         "  -fps              show the frames-per-second read-out\n"
-         "\n"
-         "  --at \"YYYY-MM-DD HH:MM:SS\"\n"
-         "                    start the clock at this local time (any mode)\n"
-         "\n"
-         "A picture without a screen:\n"
-         "  --snapshot FILE.png [--size WxH] [--at TIME] [--seconds S] [--seed N]\n"
-         "                    load the scene, run it S seconds (default 0) in 40 ms frames,\n"
-         "                    write one WxH frame (default 1280x720) as PNG. --at defaults\n"
-         "                    to now, the seed to the time; the same values give the same\n"
-         "                    picture\n"
-         "\n"
-         "XScreenSaver's list of hacks in ~/.xscreensaver (the old file is kept as\n"
-         "~/.xscreensaver.bak):\n"
-         "  --install-xscreensaver\n"
-         "                    add this executable to the end of the list (as a GL hack)\n"
-         "  --uninstall-xscreensaver\n"
-         "                    take it out of the list again\n"
-         "\n"
-         "  --help            this text\n"
-         "  --version         the version\n"
-         "\n"
-         "Exit status: 0 after a normal run, 1 when the run could not start or the picture\n"
-         "could not be made or written (the reason is shown), 2 for a usage error.\n";
+std::string LaunchUsage() {
+  std::string text = platform::HostUsageText();
+  text +=
+      "\n"
+      "  --at \"YYYY-MM-DD HH:MM:SS\"\n"
+      "                    start the clock at this local time (any mode)\n"
+      "\n"
+      "A picture without a screen:\n"
+      "  --snapshot FILE.png [--size WxH] [--at TIME] [--seconds S] [--seed N]\n"
+      "                    load the scene, run it S seconds (default 0) in 40 ms frames,\n"
+      "                    write one WxH frame (default 1280x720) as PNG. --at defaults\n"
+      "                    to now, the seed to the time; the same values give the same\n"
+      "                    picture\n"
+      "\n";
+  text += platform::HostRegistrationUsageText();
+  text +=
+      "  --help            this text\n"
+      "  --version         the version\n"
+      "\n"
+      "Exit status: 0 after a normal run, 1 when the run could not start or the picture\n"
+      "could not be made or written (the reason is shown), 2 for a usage error.\n";
+  return text;
 }

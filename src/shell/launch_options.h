@@ -56,4 +56,4 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
 LaunchDecision DecideLaunch(const LaunchOptions& options);
 
 // The usage text printed by --help and after a usage error.
-const char* LaunchUsage();
+std::string LaunchUsage();

@@ -6,6 +6,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/message_box.h"
 #include "platform/os/process_signals.h"
+#include "platform/os/user_report.h"
 #include "platform/window/messages.h"
 #include "settings/registry_store.h"
 #include "shell/saver_shell.h"
@@ -55,10 +56,9 @@ int SaverShell::RunLoop() {
     // Without a window nothing could ever end the run (no input, no close): refuse it.
     if (hostWindow_ != 0 && GetDesktopWindow() != 0 && !IsWindow(hostWindow_)) {
       // The display is there; the host's window id names nothing on it.
-      std::fprintf(stderr, "marwick3d: there is no window 0x%lx on this display\n",
-                   static_cast<unsigned long>(platform::NumberFromWindow(hostWindow_)));
+      platform::TellUserError(platform::NoSuchHostWindowText(platform::NumberFromWindow(hostWindow_)));
     } else {
-      std::fprintf(stderr, "marwick3d: no saver window could be created (is DISPLAY set?)\n");
+      platform::TellUserError(platform::NoSaverWindowText());
     }
     exitCode_ = 1;
     return 0;

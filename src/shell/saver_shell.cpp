@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/os/text_encoding.h"
+#include "platform/os/user_report.h"
 #include "platform/window/messages.h"
 #include "shell/saver_window_class.h"
 #include "platform/ui/modal_dialog.h"
@@ -89,11 +90,15 @@ int SaverShell::Run() {
 
 void SaverShell::ShowConfigDialog() {
   if (!platform::DesktopDialogsAvailable()) {
-    std::fprintf(stderr,
-                 "marwick3d: the configuration dialog needs a display, and none could be opened "
-                 "(is DISPLAY set?)\n");
+    platform::TellUserError(platform::NoDialogDisplayText());
     exitCode_ = 1;
     return;
+  }
+  // /c:HWND names the window that asked for the dialog; when it has gone meanwhile the
+  // dialog is still shown, owned by nothing (an owner that does not exist shows nothing).
+  if (hostWindow_ != 0 && !IsWindow(hostWindow_)) {
+    runLog_.Write("The dialog's owner window is gone: shown without one");
+    hostWindow_ = 0;
   }
   ShellDialogHooks<SaverShell> hooks(*this);
   ConfigDialog dialog(ConfigDialogContext{

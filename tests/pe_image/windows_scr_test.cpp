@@ -100,7 +100,7 @@ TEST_F(WindowsScr, CarriesBothDialogs) {
 }
 
 TEST_F(WindowsScr, CarriesTheIcon) {
-    // The window class's icon (spec Part 1.1): group 224 and the images it lists.
+    // The window class's icon: group 224 and the images it lists.
     const PeResource* group = image().Find(kRtGroupIcon, 224);
     ASSERT_NE(group, nullptr) << "no icon group 224";
     EXPECT_GE(group->size, 6u + 14u);  // header and at least one entry

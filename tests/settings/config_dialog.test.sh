@@ -41,8 +41,8 @@ done
 export DISPLAY=$display
 title="Lunavale 3D Screensaver Configuration"
 
-open_dialog() {  # starts /c and waits for its window; sets app and win
-  "$bin" /c >"$work/app.log" 2>&1 &
+open_dialog() {  # [SWITCH] starts /c (or SWITCH) and waits for its window; sets app and win
+  "$bin" "${1:-/c}" >"$work/app.log" 2>&1 &
   app=$!
   win=
   for _ in $(seq 150); do
@@ -197,5 +197,14 @@ if open_dialog; then
     ok "Shift+Tab walks back and wraps to Cancel; Return presses the focused Cancel"
   else bad "Shift+Tab/Return on Cancel: exit $code, store: $(diff <(echo "$before") "$store")"; fi
 else bad "the dialog did not open for Shift+Tab"; fi
+
+# /c:ID for a window that is gone by the time the dialog starts: shown all the same.
+gone=$(printf '%d' 0x3fffff)  # the top of a client's id range: no window has it
+if open_dialog "/c:$gone"; then
+  keys Escape
+  wait_exit "$app" 20; code=$?
+  app=
+  [[ $code -eq 0 ]] && ok "/c:$gone (no such window) shows the dialog" || bad "/c:$gone: exit $code"
+else bad "/c:$gone (no such window) showed no dialog: $(cat "$work/app.log")"; fi
 
 exit $fail

@@ -17,7 +17,7 @@ constexpr std::size_t kResourceDataEntrySize = 16;
 constexpr std::uint32_t kImportDirectory = 1;
 constexpr std::uint32_t kResourceDirectory = 2;
 constexpr std::uint32_t kMaxDataDirectories = 16;
-// The Windows loader refuses more sections than this (PE format specification).
+// The Windows loader refuses more sections than this (Microsoft's PE format documentation).
 constexpr std::uint16_t kMaxSections = 96;
 // Longer names than these are refused as damage: no real DLL or resource is named so.
 constexpr std::size_t kMaxDllName = 255;

@@ -1,7 +1,9 @@
 // The executable's own pictures: the loading screen (489 with the word "Loading", the logo
 // 492 and the three empty corner images 493-495), the preview (432), the configuration and
-// About pictures (434, 437) and the application icon (224, a PNG).
+// About pictures (434, 437) and the application icon (224: a PNG, and the Windows icon file
+// with every size).
 #include "garden_vignette.h"
+#include "icon_encoder.h"
 #include "lettering.h"
 #include "painters.h"
 #include "text_painter.h"
@@ -60,6 +62,10 @@ void PaintDialogPicturesAndIcon(MediaOutput& out) {
 
   out.Write("about_437.bmp", EncodeBmp24(Emblem(74, false)));
   out.Write("icon_224.png", EncodePng(Emblem(64, true), true));
+  // The Windows icon: every size Windows asks for, each drawn at its own size.
+  std::vector<Raster> icons;
+  for (const int side : {16, 24, 32, 48, 64, 256}) icons.push_back(Emblem(side, true));
+  out.Write("icon_224.ico", EncodeIco(icons));
 }
 
 }  // namespace mediagen

@@ -1,0 +1,55 @@
+#include "platform/os/user_report.h"
+
+#include <cstdio>
+
+namespace platform {
+void TellUser(const std::string& text) { std::fputs(text.c_str(), stdout); }
+
+void TellUserError(const std::string& text) {
+  const bool ended = !text.empty() && text.back() == '\n';
+  std::fprintf(stderr, "marwick3d: %s%s", text.c_str(), ended ? "" : "\n");
+}
+
+const char* HostUsageText() {
+  return "usage: marwick3d [SWITCH] [OPTIONS]\n"
+         "\n"
+         "Screensaver host switches:\n"
+         "  (none), /c[:ID]   configuration dialog (owned by window ID)\n"
+         "  /s                full-screen saver on every monitor\n"
+         "  /t                windowed test run (600 x 400)\n"
+         "  /p ID             preview inside window ID\n"
+         "  /a ID             change the saver password (no effect on Linux)\n"
+         "\n"
+         "XScreenSaver and other Linux hosts:\n"
+         "  -root             draw into the root window\n"
+         "  -window-id ID     draw into window ID (decimal or 0x hex);\n"
+         "                    XSCREENSAVER_WINDOW in the environment does the same\n"
+         "  -window           run in a window of its own (the test run)\n"
+         "  -visual V         accepted; the host window's visual is used\n"
+         "  -delay US         pause between frames in microseconds\n"
+         "  -fps              show the frames-per-second read-out\n";
+}
+
+const char* HostRegistrationUsageText() {
+  return "XScreenSaver's list of hacks in ~/.xscreensaver (the old file is kept as\n"
+         "~/.xscreensaver.bak):\n"
+         "  --install-xscreensaver\n"
+         "                    add this executable to the end of the list (as a GL hack)\n"
+         "  --uninstall-xscreensaver\n"
+         "                    take it out of the list again\n"
+         "\n";
+}
+
+std::string NoSuchHostWindowText(std::uintptr_t number) {
+  char text[96];
+  std::snprintf(text, sizeof text, "there is no window 0x%lx on this display",
+                static_cast<unsigned long>(number));
+  return text;
+}
+
+std::string NoSaverWindowText() { return "no saver window could be created (is DISPLAY set?)"; }
+
+std::string NoDialogDisplayText() {
+  return "the configuration dialog needs a display, and none could be opened (is DISPLAY set?)";
+}
+}  // namespace platform
