@@ -5,10 +5,24 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 list=${1:-$here/packages.txt}
 mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$list")
+native=$(dpkg --print-architecture)
+
+# installed PKG: true when PKG is installed for the architecture we build for. Without an
+# architecture in its name dpkg-query answers for every one it knows (once the Wine set-up
+# adds i386, "libgl1-mesa-dri" has an amd64 and an i386 status), so a name without one means
+# the native package or an architecture-independent one; "pkg:i386" means just that.
+installed() {
+  local pkg=$1 arch status
+  while read -r arch status; do
+    [[ $status == "install ok installed" ]] || continue
+    if [[ $pkg == *:* || $arch == "$native" || $arch == all ]]; then return 0; fi
+  done < <(dpkg-query -W -f='${Architecture} ${Status}\n' "$pkg" 2>/dev/null || true)
+  return 1
+}
+
 missing=()
 for pkg in "${wanted[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+  installed "$pkg" || missing+=("$pkg")
 done
 if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"

@@ -18,5 +18,6 @@ int main(int argc, char** argv) {
   if (options.error.empty() && options.uninstallXscreensaver) {
     return platform::UninstallXscreensaverHack(platform::DefaultXscreensaverPaths());
   }
-  return RunProcess(0, argc, argv, hostWindow);
+  // A run a host or terminal stopped ends, once cleaned up, as killed by that signal.
+  return platform::EndAsStopped(RunProcess(0, argc, argv, hostWindow));
 }

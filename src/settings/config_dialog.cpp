@@ -229,7 +229,7 @@ bool ConfigDialog::Command(DialogControls& dialog, int id, UINT code) {
       return true;
     }
     case kOk:
-      WriteSettings(s);
+      saveFailed_ = !WriteSettings(s);
       c_.hooks->WriteAppSettings();
       Log("Write settings to reg complete.");
       CloseLog();

@@ -38,6 +38,8 @@ class ConfigDialog : public DialogProcedure {
   explicit ConfigDialog(const ConfigDialogContext& context) : c_(context) {}
 
   int Show(HWND owner);
+  // True after OK when the settings could not be saved (the user was told): the run failed.
+  bool SaveFailed() const { return saveFailed_; }
   LRESULT OnMessage(DialogControls& dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // The gamma label's text for a value: the caption, a space, the value and "%".
@@ -60,4 +62,5 @@ class ConfigDialog : public DialogProcedure {
   ConfigDialogContext c_;
   HWND dialogWindow_ = 0;
   bool buttonsLifted_ = false;
+  bool saveFailed_ = false;
 };

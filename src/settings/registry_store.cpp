@@ -52,11 +52,18 @@ void TellNotSaved(LONG error) {
   MessageBoxA(0, text, "Warning!", MB_OK | MB_ICONWARNING);
 }
 
+bool g_readWithoutCreating = false;
+
 LONG OpenKey(REGSAM access, HKEY& key) {
+  if (g_readWithoutCreating && access == KEY_READ) {
+    return RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, access, &key);
+  }
   return RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, access, nullptr,
                          &key, nullptr);
 }
 }  // namespace
+
+void ReadWithoutCreatingKey() { g_readWithoutCreating = true; }
 
 void ReadSettings(SaverSettings& settings) {
   HKEY key = 0;
@@ -79,11 +86,11 @@ void ReadSettings(SaverSettings& settings) {
   RegCloseKey(key);
 }
 
-void WriteSettings(const SaverSettings& settings) {
+bool WriteSettings(const SaverSettings& settings) {
   HKEY key = 0;
   if (const LONG opened = OpenKey(KEY_WRITE, key); opened != ERROR_SUCCESS) {
     TellNotSaved(opened);
-    return;
+    return false;
   }
   Set(key, "ShowFPS", AsStoredBool(settings.ShowFPS));
   Set(key, "DigClock_24H", AsStoredBool(settings.DigClock_24H));
@@ -100,7 +107,11 @@ void WriteSettings(const SaverSettings& settings) {
   Set(key, "MusicVolume", static_cast<DWORD>(settings.MusicVolume));
   const LONG flushed = RegFlushKey(key);
   RegCloseKey(key);
-  if (flushed != ERROR_SUCCESS) TellNotSaved(flushed);
+  if (flushed != ERROR_SUCCESS) {
+    TellNotSaved(flushed);
+    return false;
+  }
+  return true;
 }
 
 LONG ReadUseBumpWater(std::uint8_t& useBumpWater) {

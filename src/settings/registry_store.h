@@ -24,7 +24,13 @@ inline constexpr const char kSettingsKeyPath[] = "Software\\Orvex Studio\\Marwic
 void ReadSettings(SaverSettings& settings);
 // Writes, in this order: ShowFPS, DigClock_24H, ShowTime, ExitOnMouseMove, SFX, Music,
 // UseDesktopSettings, GmCntrl, Height, Width, BitCount, FSAA, MusicVolume; then flushes.
-void WriteSettings(const SaverSettings& settings);
+// False when they could not be saved (the user has been told).
+bool WriteSettings(const SaverSettings& settings);
+
+// From now on the reads open the key only where it exists, so that a run which must change
+// nothing but its own output (the picture run) leaves a fresh account without a settings
+// file; what they read is the same, since a missing key holds no values.
+void ReadWithoutCreatingKey();
 
 // The clock scene's own value UseBumpWater (2 / 1). Return the store's error code
 // (0 on success); a failed read leaves `useBumpWater` as it was.

@@ -111,7 +111,8 @@ void SaverShell::ShowConfigDialog() {
       .runner = &platform::DesktopDialogRunner(),
       .log = &runLog_,
   });
-  if (dialog.Show(hostWindow_) < 0) exitCode_ = 1;
+  // OK whose save failed showed its warning; the status says it too.
+  if (dialog.Show(hostWindow_) < 0 || dialog.SaveFailed()) exitCode_ = 1;
 }
 
 void SaverShell::Unavailable(const char* what) {

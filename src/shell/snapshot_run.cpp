@@ -51,7 +51,9 @@ int SaverShell::StartHeadless(std::uint32_t width, std::uint32_t height) {
     return exitCode_ = 1;
   }
 
-  // The user's settings, as a real run reads them; the size is the request's.
+  // The user's settings, as a real run reads them; the size is the request's. A picture run
+  // changes nothing but its picture: a fresh account keeps having no settings file.
+  ReadWithoutCreatingKey();
   ReadSettings(settings_);
   ReadAppSettings();
   settings_.ShowFPS = 0;  // no frame rate exists for a picture made off-line

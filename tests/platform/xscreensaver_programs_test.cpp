@@ -89,23 +89,33 @@ TEST(XscreensaverPrograms, an_entry_the_user_switched_off_is_switched_on_in_its_
   EXPECT_FALSE(AddXscreensaverHack(added.text, "marwick3d", kHack).changed);
 }
 
-TEST(XscreensaverPrograms, lists_of_other_shapes) {
+TEST(XscreensaverPrograms, lists_of_other_shapes_and_the_way_back) {
   struct Case {
     const char* name;
     std::string file;
     std::string after;  // the expected file after install
+    std::string back;   // after uninstall: the file itself unless install had to add a list
   };
   const std::string ours = std::string("  GL: \t\t\t\t") + kHack + "\t\t\t    \\n";
   const Case cases[] = {
-      {"no list at all", "mode: random\n", "mode: random\nprograms:\t\t\\\n" + ours + "\n"},
-      {"empty file", "", "programs:\t\t\\\n" + ours + "\n"},
-      {"an empty list", "programs:\nmode: one\n", "programs:\t\\\n" + ours + "\nmode: one\n"},
+      {"no list at all", "mode: random\n", "mode: random\nprograms:\t\t\\\n" + ours + "\n",
+       "mode: random\nprograms:\t\t\n"},
+      {"empty file", "", "programs:\t\t\\\n" + ours + "\n", "programs:\t\t\n"},
+      {"an empty list", "programs:\nmode: one\n", "programs:\\\n" + ours + "\nmode: one\n", ""},
+      {"as XScreenSaver saves it: every entry continued, a blank line ends the list",
+       "programs:\t\\\n\tmaze --root\t\\n\\\n\n\nlock: False\n",
+       "programs:\t\\\n\tmaze --root\t\\n\\\n" + ours + "\\\n\n\nlock: False\n", ""},
+      {"blank lines with blanks in them end the list",
+       "programs:\t\\\n\tmaze --root\t\\n\\\n\t\\\n  \nlock: False\n",
+       "programs:\t\\\n\tmaze --root\t\\n\\\n" + ours + "\\\n\t\\\n  \nlock: False\n", ""},
+      {"the file ends inside the list", "programs: \\\n maze -root \\n\\\n",
+       "programs: \\\n maze -root \\n\\\n" + ours + "\\\n", ""},
       {"last entry not closed, no final newline", "programs: \\\n maze -root",
-       "programs: \\\n maze -root\\n\\\n" + ours + "\n"},
+       "programs: \\\n maze -root\\\n\\n" + ours, ""},
       {"CR LF lines", "programs:\t\\\r\n maze -root \\n\r\nlock: False\r\n",
-       "programs:\t\\\r\n maze -root \\n\\\r\n" + ours + "\nlock: False\r\n"},
+       "programs:\t\\\r\n maze -root \\n\\\r\n" + ours + "\nlock: False\r\n", ""},
       {"a commented-out list first", "! programs: old \\n\nprograms: maze -root \\n\n",
-       "! programs: old \\n\nprograms: maze -root \\n\\\n" + ours + "\n"},
+       "! programs: old \\n\nprograms: maze -root \\n\\\n" + ours + "\n", ""},
   };
   for (const Case& c : cases) {
     const auto added = AddXscreensaverHack(c.file, "marwick3d", kHack);
@@ -113,8 +123,7 @@ TEST(XscreensaverPrograms, lists_of_other_shapes) {
     EXPECT_EQ(added.text, c.after) << c.name;
     const auto removed = RemoveXscreensaverHack(added.text, "marwick3d");
     EXPECT_TRUE(removed.changed) << c.name;
-    EXPECT_EQ(CountEntries(removed.text, "marwick3d"), 0) << c.name;
-    EXPECT_NE(removed.text.find("programs:"), std::string::npos) << c.name;
+    EXPECT_EQ(removed.text, c.back.empty() ? c.file : c.back) << c.name;
   }
 }
 
@@ -209,6 +218,36 @@ TEST_F(XscreensaverFile, without_a_user_file_install_starts_from_the_system_list
   paths_.hack = "/opt/my saver/marwick3d";  // XScreenSaver splits commands at blanks
   EXPECT_EQ(platform::InstallXscreensaverHack(paths_), 1);
   EXPECT_EQ(Read(paths_.userFile), text);
+}
+
+// Files saved by XScreenSaver's own settings program (6.06): a fresh user's, and one whose
+// list held our named entry, which the program rewrote in its own way ("--root").
+TEST_F(XscreensaverFile, install_and_uninstall_cycles_give_back_files_xscreensaver_saved) {
+  for (const char* name : {"saved_fresh.xscreensaver", "saved_with_named_entry.xscreensaver"}) {
+    SCOPED_TRACE(name);
+    const std::string saved = Read(std::string(MARWICK_XSCREENSAVER_FILES) + "/" + name);
+    ASSERT_FALSE(saved.empty());
+    Write(paths_.userFile, saved);
+    // A list that holds us already: uninstall first; from then on the cycles start there.
+    const bool listed = CountEntries(saved, "/marwick3d ") > 0;
+    if (listed) {
+      EXPECT_EQ(platform::InstallXscreensaverHack(paths_), 0);
+      EXPECT_EQ(Read(paths_.userFile), saved) << "install changed a list that had us";
+      EXPECT_EQ(platform::UninstallXscreensaverHack(paths_), 0);
+    }
+    const std::string before = Read(paths_.userFile);
+    EXPECT_EQ(CountEntries(before, "/marwick3d "), 0);
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+      SCOPED_TRACE(cycle);
+      ASSERT_EQ(platform::InstallXscreensaverHack(paths_), 0);
+      const std::string installed = Read(paths_.userFile);
+      EXPECT_EQ(CountEntries(installed, "/marwick3d "), 1);
+      EXPECT_NE(installed.find("  GL: \t\t\t\t\"Marwick 3D Garden Clock\" " + paths_.hack + " -root"),
+                std::string::npos);
+      ASSERT_EQ(platform::UninstallXscreensaverHack(paths_), 0);
+      EXPECT_EQ(Read(paths_.userFile), before);
+    }
+  }
 }
 
 }  // namespace

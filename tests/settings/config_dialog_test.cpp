@@ -10,6 +10,7 @@
 #include "platform/os/message_box.h"
 #include "platform/os/settings_store.h"
 #include "recording_dialog.h"
+#include "support/message_box_recorder.h"
 #include "settings/config_dialog_hooks.h"
 #include "settings/config_dialog_template.h"
 #include "settings/defaults_table.h"
@@ -365,6 +366,24 @@ TEST_F(ConfigDialogTest, ok_writes_all_fourteen_values_in_the_stored_form) {
   ReadSettings(read);
   EXPECT_EQ(read.MusicVolume, 1);
   EXPECT_EQ(read.SFX, 0);
+}
+
+TEST_F(ConfigDialogTest, ok_whose_save_fails_warns_once_and_says_the_run_failed) {
+  {
+    ConfigDialog logic(Context());
+    dialog_.Send(logic, WM_INITDIALOG);
+    dialog_.Click(logic, kOk);
+    EXPECT_FALSE(logic.SaveFailed());
+  }
+  platform::SetSettingsStoreFolderForTesting("/proc/marwick-cannot-exist");
+  MessageBoxRecorder boxes;
+  ConfigDialog logic(Context());
+  dialog_.Send(logic, WM_INITDIALOG);
+  dialog_.Click(logic, kOk);
+  EXPECT_TRUE(logic.SaveFailed());
+  EXPECT_EQ(dialog_.ended(), 1);  // the dialog still closes as OK: the user was told
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].caption, "Warning!");
 }
 
 TEST_F(ConfigDialogTest, visit_opens_the_web_site_and_about_shows_the_about_box) {

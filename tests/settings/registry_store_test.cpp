@@ -94,7 +94,7 @@ TEST_F(RegistryStore, saved_settings_come_back_in_the_next_process_volume_one_in
   saved.GmCntrl = 150;
   saved.FSAA = 4;
   saved.DigClock_24H = 1;
-  WriteSettings(saved);
+  EXPECT_TRUE(WriteSettings(saved));
   ASSERT_EQ(WriteUseBumpWater(0), ERROR_SUCCESS);
 
   Restart(folder_);
@@ -117,7 +117,7 @@ TEST_F(RegistryStore, an_unusable_store_leaves_the_settings_as_they_were) {
   EXPECT_NE(ReadUseBumpWater(bump), ERROR_SUCCESS);
   EXPECT_TRUE(Same(settings, ShippedDefaults()));
   MessageBoxRecorder boxes;
-  WriteSettings(settings);  // unsaved, and the user is told
+  EXPECT_FALSE(WriteSettings(settings));  // unsaved, and the user is told
   ASSERT_EQ(boxes.shown().size(), 1u);
   EXPECT_EQ(boxes.shown()[0].caption, "Warning!");
   EXPECT_NE(boxes.shown()[0].text.find("could not be saved"), std::string::npos);

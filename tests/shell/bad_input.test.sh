@@ -53,7 +53,7 @@ for mode in window-id preview; do
       else bad "$mode on the second screen: the window is flat (spread $spread)"; fi
     fi
     kill -TERM "$SAVER_PID"
-    timed_end "$mode on the second screen: SIGTERM ends it" "$(now_ms)" 0 0
+    timed_end "$mode on the second screen: SIGTERM ends it" "$(now_ms)" $((128 + 15)) 0
   else
     ended "$SAVER_PID" 1
     bad "$mode on the second screen: ended at once with status $EXIT_CODE: $(head -2 "$WORK/case.err")"
@@ -115,7 +115,7 @@ expect "snapshot into a folder it cannot write" 1 "cannot write $WORK/locked/h.p
   MESA_SHADER_CACHE_DISABLE=true "${AS[@]}" "$BIN" --snapshot "$WORK/locked/h.png" --size 8x8 --at "2009-03-05 13:30:00"
 
 # config_ok NAME ENV...: the dialog as that user, OK pressed; the user is told the settings
-# could not be saved, and it ends with status 0.
+# could not be saved, and it ends with status 1 (the run failed at what it was asked).
 config_ok() {
   local name=$1 dialog box i; shift
   env "$@" MESA_SHADER_CACHE_DISABLE=true "${AS[@]}" "$BIN" >/dev/null 2>"$WORK/case.err" &
@@ -137,7 +137,7 @@ config_ok() {
   else
     bad "$name: OK said nothing"
   fi
-  timed_end "$name: it ends" "$(now_ms)" 0 0
+  timed_end "$name: it ends with status 1" "$(now_ms)" 1 0
   crashed "$WORK/case.err" 0 && bad "$name: $(grep -m1 -E 'Sanitizer|runtime error' "$WORK/case.err")"
 }
 config_ok "dialog, HOME missing" HOME="$MISSING" XDG_CONFIG_HOME=

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A hosted run (-window-id, XSCREENSAVER_WINDOW): draws into the host's window, takes no
 # input decisions, makes no window of its own, keeps running, ends cleanly on SIGTERM and
-# SIGINT and leaves the host's window in place.
+# SIGINT (as killed by that signal, as a host expects) and leaves the host's window in place.
 BIN=$1
 source "$(dirname "$0")/xvfb_session.sh"
 start_xvfb 1280x1024x24
@@ -23,7 +23,8 @@ hosted_case() {  # hosted_case NAME SIGNAL COMMAND...
   [[ $(window_count) -eq 0 ]] && ok "$name makes no window of its own" || bad "$name made a window"
   kill -"$sig" "$SAVER_PID"
   if ended "$SAVER_PID"; then
-    [[ $EXIT_CODE -eq 0 ]] && ok "$name ends on SIG$sig with status 0" || bad "$name: exit $EXIT_CODE"
+    [[ $EXIT_CODE -eq $((128 + $(kill -l "$sig"))) ]] && ok "$name ends as killed by SIG$sig" ||
+      bad "$name: exit $EXIT_CODE"
   else
     bad "$name ignores SIG$sig"; stop_saver
   fi

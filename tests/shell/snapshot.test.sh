@@ -36,9 +36,28 @@ fi
 [[ $(png_size "$work/a.png") == "320 200" ]] && ok "PNG of the asked size" ||
   bad "PNG header: '$(png_size "$work/a.png")' (want 320 200)"
 
+# A picture run changes nothing but its picture: a fresh account gets no settings file, and
+# a user's file stays as it was.
+[[ ! -e $XDG_CONFIG_HOME ]] && ok "no settings file is made" ||
+  bad "the picture run made $(find "$XDG_CONFIG_HOME" | tr '\n' ' ')"
+
 snap "$work/b.png" "${common[@]}" --seconds 2
 cmp -s "$work/a.png" "$work/b.png" && ok "same arguments, same bytes" ||
   bad "two runs with the same arguments differ (exit $code)"
+
+mkdir -p "$XDG_CONFIG_HOME/marwick3d"
+printf 'marwick3d-settings 1\n[Software\\Orvex Studio\\Marwick 3D Screensaver]\n"GmCntrl"=dword:00000096\n' \
+  >"$XDG_CONFIG_HOME/marwick3d/settings"
+cp -p "$XDG_CONFIG_HOME/marwick3d/settings" "$work/settings.before"
+snap "$work/bright.png" "${common[@]}" --seconds 2
+if [[ $code -eq 0 ]] && ! cmp -s "$work/a.png" "$work/bright.png" &&
+   cmp -s "$XDG_CONFIG_HOME/marwick3d/settings" "$work/settings.before" &&
+   [[ $(ls -A "$XDG_CONFIG_HOME/marwick3d") == settings ]]; then
+  ok "the user's settings are followed (gamma 150%) and left as they were"
+else
+  bad "with the user's settings: exit $code, $(ls -A "$XDG_CONFIG_HOME/marwick3d" | tr '\n' ' ')"
+fi
+rm -r "$XDG_CONFIG_HOME"
 
 # The picture follows what was asked: another hour, another moment, another seed.
 snap "$work/night.png" --size 320x200 --at "2009-03-05 01:30:00" --seed 42 --seconds 2

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# SIGTERM, SIGINT and SIGHUP end every run mode through the orderly shutdown with status 0
-# (the configuration dialog as Cancel, writing nothing); SIGPIPE is ignored. The time each
-# exit took is printed.
+# SIGTERM, SIGINT and SIGHUP end every run mode through the orderly shutdown (the
+# configuration dialog as Cancel, writing nothing), and the process then ends as killed by
+# that signal, which is what its parent sees (the shell's 128 + the signal's number; a run
+# that exits by itself never uses those statuses); SIGPIPE is ignored. The time each exit
+# took is printed.
 BIN=$1
 source "$(dirname "$0")/xvfb_session.sh"
 source "$(dirname "$0")/vanish_session.sh"
@@ -20,7 +22,8 @@ for c in saver:TERM saver:HUP test:INT test:HUP preview:TERM preview:HUP window-
   before=$(cksum <"$settings")
   t0=$(now_ms)
   kill -"$sig" "$SAVER_PID"
-  timed_end "$mode: SIG$sig ends it in order" "$t0" 0 0
+  timed_end "$mode: SIG$sig ends it in order, as killed by SIG$sig" "$t0" \
+    $((128 + $(kill -l "$sig"))) 0
   if [[ $mode == config ]]; then
     # The dialog ends as Cancel: nothing is written.
     [[ $(cksum <"$settings") == "$before" ]] && ok "config: SIG$sig wrote nothing" ||

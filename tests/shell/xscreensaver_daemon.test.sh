@@ -4,8 +4,10 @@
 # hack; `marwick3d --install-xscreensaver` adds ours while the daemon runs. On
 # `xscreensaver-command -activate` the daemon notices the changed file and starts our process
 # with -root, the screen shows the garden (sky and grass colours), the host's log gets no
-# page of sound-library lines, and on `-deactivate` the process is gone within 2 s with
-# nothing of ours left running. Uninstall gives the user's file back as it was.
+# page of sound-library lines; `-cycle` stops our process with SIGTERM and starts it again,
+# and the daemon (verbose) does not log that end as abnormal; on `-deactivate` the process is
+# gone within 2 s with nothing of ours left running. The entry carries the name the user is
+# told to look for. Uninstall gives the user's file back as it was.
 BIN=$1
 source "$(dirname "$0")/xvfb_session.sh"
 for tool in xscreensaver xscreensaver-command import convert compare; do
@@ -103,7 +105,7 @@ EOF
 [[ -n $TEST_USER ]] && chown "$TEST_USER" "$HOME_DIR/.xscreensaver"
 original=$(cat "$HOME_DIR/.xscreensaver")
 
-as_user xscreensaver --no-splash >"$WORK/daemon.log" 2>&1 &
+as_user xscreensaver --no-splash --verbose >"$WORK/daemon.log" 2>&1 &
 DAEMON_PID=$!
 for _ in $(seq 300); do
   as_user xscreensaver-command -time >/dev/null 2>&1 && break
@@ -123,6 +125,10 @@ if [[ $code -eq 0 && $entries -eq 1 && "$(cat "$HOME_DIR/.xscreensaver.bak")" ==
    diff <(echo "$original") <(echo "$installed") | grep -q '^> .*marwick3d -root'; then
   ok "--install-xscreensaver adds one GL entry, keeps the rest and a backup ($out)"
 else bad "--install-xscreensaver: exit $code, $entries entries, output: $out"; fi
+# XScreenSaver's settings show an entry by its quoted name, else by its program's file name.
+grep -q "GL:.*\"Marwick 3D Garden Clock\" $HACK -root" "$HOME_DIR/.xscreensaver" &&
+  ok "the entry is named \"Marwick 3D Garden Clock\"" ||
+  bad "the entry has no name: $(grep "$HACK" "$HOME_DIR/.xscreensaver")"
 as_user "$HACK" --install-xscreensaver >/dev/null 2>&1
 [[ "$(cat "$HOME_DIR/.xscreensaver")" == "$installed" ]] && ok "a second install changes nothing" ||
   bad "a second install changed the file"
@@ -169,11 +175,29 @@ cp "$shot" "$(dirname "$BIN")/../test-output/xscreensaver-daemon.png" 2>/dev/nul
 if (( bright && sky && grass && moving )); then ok "the screen shows the garden moving: sky and grass colours"
 else bad "the screen is not the moving garden (bright=$bright sky=$sky grass=$grass moving=$moving)"; fi
 
+# -cycle: the daemon stops our process with SIGTERM and starts the next one (ours again). An
+# end on SIGTERM is one the daemon expects: it logs no "exited abnormally" for it.
+running() { [[ -e /proc/$1 && $(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) != Z ]]; }
+as_user xscreensaver-command -cycle >>"$WORK/daemon.log" 2>&1
+for _ in $(seq 300); do running "$hack" || break; sleep 0.1; done
+next=
+for _ in $(seq 300); do
+  next=$(user_processes "$HACK " | grep -vx "$hack" | head -1)
+  [[ -n $next ]] && break
+  sleep 0.1
+done
+# The daemon logs how a child ended when it reaps it: wait until it has.
+for _ in $(seq 300); do [[ -e /proc/$hack ]] || break; sleep 0.1; done
+if running "$hack"; then bad "-cycle: our first process still runs"
+elif grep -q "pid $hack .*abnormally" "$WORK/daemon.log"; then
+  bad "-cycle: the daemon logs our SIGTERM end as abnormal: $(grep "pid $hack " "$WORK/daemon.log" | tail -1)"
+else ok "-cycle: our process ends on SIGTERM as the daemon expects${next:+, and the next one runs}"; fi
+[[ -n $next ]] && hack=$next
+
 # Ended means exited: a zombie is gone too (reaping it is the daemon's business). The hack
 # must be gone within 2 s; a sanitizer build (instrumented, and scanning for leaks at exit)
 # may take much longer on a busy machine, so there only its ending within 30 s is checked
 # and its time reported.
-running() { [[ -e /proc/$1 && $(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) != Z ]]; }
 limit=2000
 sanitized && limit=30000
 start=$(date +%s%N)
@@ -190,10 +214,11 @@ left=
 for p in $(user_processes "$HACK "); do running "$p" && left+=" $p"; done
 [[ -z $left ]] && ok "nothing of ours is left running" || bad "left running: $left"
 
-# The host's log: no sound-library probing, at most one line of our own.
-noise=$(grep -ciE 'ALSOFT|ALSA lib|jack|pulse' "$WORK/daemon.log")
-ours=$(grep -c 'marwick3d' "$WORK/daemon.log")
-if (( noise == 0 && ours <= 1 )); then ok "the host's log stays quiet ($ours line of ours)"
+# The host's log: no sound-library probing, at most one line of our own per start (the
+# daemon's own verbose lines name our program too, and are not ours).
+noise=$(grep -v '^xscreensaver' "$WORK/daemon.log" | grep -ciE 'ALSOFT|ALSA lib|jack|pulse')
+ours=$(grep -c '^marwick3d' "$WORK/daemon.log")
+if (( noise == 0 && ours <= 2 )); then ok "the host's log stays quiet ($ours line of ours)"
 else bad "the host's log got $noise sound-library lines and $ours of ours: $(head -5 "$WORK/daemon.log")"; fi
 
 # Out again: the user's file as it was before.

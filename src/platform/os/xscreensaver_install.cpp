@@ -18,6 +18,9 @@ namespace platform {
 namespace {
 
 constexpr const char kProgram[] = "marwick3d";
+// XScreenSaver shows the quoted name of an entry; without one it makes a name of the
+// program's file name ("Marwick3d").
+constexpr const char kShownName[] = "\"Marwick 3D Garden Clock\"";
 constexpr const char kNewFileHeader[] =
     "# XScreenSaver Preferences File\n"
     "# Written by marwick3d --install-xscreensaver; xscreensaver-settings may rewrite it.\n"
@@ -109,7 +112,7 @@ int InstallXscreensaverHack(const XscreensaverPaths& paths) {
     return Fail("the executable's path '" + paths.hack +
                 "' holds a blank or quote, which an XScreenSaver entry cannot carry");
   }
-  const std::string command = paths.hack + " -root";
+  const std::string command = std::string(kShownName) + " " + paths.hack + " -root";
   std::string before;
   switch (ReadFile(paths.userFile, before)) {
     case Read::Ok:

@@ -2,7 +2,8 @@
 // (or takes it out of) the hack list of the user's ~/.xscreensaver, in the file's own
 // format (xscreensaver_programs.h). XScreenSaver notices the changed file by itself.
 //
-// - The entry runs this very executable (its resolved path) with -root, as a GL hack.
+// - The entry runs this very executable (its resolved path) with -root, as a GL hack named
+//   "Marwick 3D Garden Clock" (the name XScreenSaver's settings show).
 // - Without a ~/.xscreensaver, install writes one whose list is XScreenSaver's own default
 //   list (from its app-defaults file) with the hack added, so no other hack is lost.
 // - Before the file is changed, the old one is kept as ~/.xscreensaver.bak; the new one

@@ -116,6 +116,14 @@ Span ListPart(const Block& b, const std::vector<std::string>& lines, std::size_t
   return s;
 }
 
+bool ListIsBlank(const Block& b, const std::vector<std::string>& lines, std::size_t i) {
+  const Span s = ListPart(b, lines, i);
+  for (std::size_t k = s.begin; k < s.end; ++k) {
+    if (!IsBlank(lines[i][k])) return false;
+  }
+  return true;
+}
+
 struct Entry {
   bool blank = true;
   bool off = false;
@@ -221,6 +229,7 @@ XscreensaverEdit AddXscreensaverHack(std::string_view file, std::string_view pro
     if (!l.lines.empty() && Continues(l.lines.back())) result.text += '\n';
     result.text += "programs:\t\t\\\n" + EntryLine(command) + "\n";
     result.changed = true;
+    result.newList = true;
     result.note = "added a programs list with the hack";
     return result;
   }
@@ -249,25 +258,29 @@ XscreensaverEdit AddXscreensaverHack(std::string_view file, std::string_view pro
       offset += segment.size() + kEntryEnd.size();
     }
   }
-  // Append after the last line of the list, which then has to continue onto ours.
-  std::string& last = l.lines[b.last];
-  if (!Continues(last)) {
+  // Our line goes after the last line that holds entries. XScreenSaver's own programs end
+  // the list with "\n\" and a blank line after it: ours then goes before that blank tail
+  // and continues onto it. Every change here is one that RemoveXscreensaverHack takes back
+  // exactly (a whole line of ours, and one continuation added to the line before), so an
+  // install and an uninstall give back the file byte for byte.
+  std::size_t at = b.last;
+  while (at > b.header && ListIsBlank(b, l.lines, at)) --at;
+  std::string entry = EntryLine(command);
+  const Span part = ListPart(b, l.lines, at);
+  std::string_view list = std::string_view(l.lines[at]).substr(part.begin, part.end - part.begin);
+  while (!list.empty() && IsBlank(list.back())) list.remove_suffix(1);
+  // The old last entry was not closed: ours closes it first.
+  if (!list.empty() && !EndsWithEntryEnd(list)) entry.insert(0, kEntryEnd);
+  std::string& last = l.lines[at];
+  if (at < b.last || Continues(last)) {
+    entry += '\\';  // the list went on after this line: it goes on after ours
+  } else {
     const bool cr = BodyEnd(last) != last.size();
     if (cr) last.pop_back();
-    const Span part = ListPart(b, l.lines, b.last);
-    std::string_view list = std::string_view(last).substr(part.begin, part.end - part.begin);
-    while (!list.empty() && IsBlank(list.back())) list.remove_suffix(1);
-    if (list.empty()) {
-      last += "\t\\";
-    } else if (EndsWithEntryEnd(list)) {
-      last += "\\";
-    } else {
-      last += "\\n\\";  // the old last entry was not closed
-    }
+    last += '\\';
     if (cr) last += '\r';
   }
-  l.lines.insert(l.lines.begin() + static_cast<std::ptrdiff_t>(b.last) + 1, EntryLine(command));
-  if (b.last + 2 == l.lines.size()) l.finalNewline = true;
+  l.lines.insert(l.lines.begin() + static_cast<std::ptrdiff_t>(at) + 1, entry);
   result.text = JoinLines(l);
   result.changed = true;
   result.note = "added the hack to the end of the list";
@@ -320,8 +333,9 @@ XscreensaverEdit RemoveXscreensaverHack(std::string_view file, std::string_view 
     result.note = "the hack is not in the list";
     return result;
   }
-  // When the list's last line went, the line before it now ends the resource.
-  if (drop[b.last]) {
+  // When the list's last line went, the line before it now ends the resource (unless that
+  // line went on, at the end of the file, and so the list did).
+  if (drop[b.last] && !Continues(l.lines[b.last])) {
     std::size_t last = b.last;
     while (last > b.header && drop[last]) --last;
     std::string& line = l.lines[last];

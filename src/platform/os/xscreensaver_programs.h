@@ -2,12 +2,14 @@
 // format. Pure text in, text out: no file system here (xscreensaver_install.h writes it).
 //
 // The list is the X resource `programs:`, one logical line continued with a trailing '\';
-// inside it a literal "\n" ends each entry. XScreenSaver writes one entry a line:
+// inside it a literal "\n" ends each entry. XScreenSaver writes one entry a line, each one
+// continued, and ends the list with a blank line:
 /*
    programs:                                                   \
-                   maze -root                                \n\
-   - GL:           superquadrics -root                       \n\
-     GL:           /usr/libexec/xscreensaver/marwick3d -root \n
+                   maze --root                               \n\
+   - GL:           superquadrics --root                      \n\
+     GL:           "Marwick 3D Garden Clock" /usr/libexec/xscreensaver/marwick3d -root \n\
+
 */
 // An entry is [-] [VISUAL:] ["Name"] command; a leading '-' switches it off. Every line
 // outside the entries that change is kept byte for byte, comments ('!' or '#') included.
@@ -21,12 +23,15 @@ struct XscreensaverEdit {
   std::string text;     // the whole new file (equal to the input when nothing changed)
   bool changed = false;
   std::string note;     // what was done, one short sentence
+  bool newList = false;  // Add: the text had no list; one was added, which Remove keeps
 };
 
 // Adds `command` as a GL entry at the end of the list, unless an entry already runs
 // `program` (compared by the command's file name); a switched-off one is switched on again.
 // Appending keeps the list positions, so `selected:` still names the same hack. A text
-// without a `programs:` line gets one at its end.
+// without a `programs:` line gets one at its end. `command` is what follows the visual:
+// ["Name"] program arguments. Where the text has a list and no entry of `program`,
+// RemoveXscreensaverHack gives back the very text.
 XscreensaverEdit AddXscreensaverHack(std::string_view file, std::string_view program,
                                      std::string_view command);
 

@@ -1,6 +1,7 @@
 // Stop signals while the desktop's dialogs run (the configuration mode, which has no frame
 // loop to poll a flag): SIGTERM, SIGINT and SIGHUP end the open dialogs as Cancel would,
-// innermost first, so the process ends in order, with status 0 and nothing written.
+// innermost first, so the process ends in order and nothing is written; it then ends as
+// killed by that signal (platform::EndAsStopped).
 //
 //   platform::WatchDialogStopSignals();            // when a dialog loop is about to run
 //   platform::DialogStopScope scope([&] { ...end this loop as Cancel... });

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/os/process_signals.h"
 #include "platform/ui/dialog_stop_signals.h"
 
 namespace platform {
@@ -19,7 +20,8 @@ void CancelInnermost() {
   if (!Cancels().empty()) (*Cancels().back())();
 }
 
-gboolean OnStopSignal(gpointer) {
+gboolean OnStopSignal(gpointer signal) {
+  NoteStopSignal(GPOINTER_TO_INT(signal));
   stopRequested = true;
   CancelInnermost();
   return G_SOURCE_CONTINUE;  // a second signal while a loop winds down finds it again
@@ -33,7 +35,9 @@ gboolean CancelFromIdle(gpointer) {
 
 void WatchDialogStopSignals() {
   static const bool watching = [] {
-    for (const int stop : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(stop, OnStopSignal, nullptr);
+    for (const int stop : {SIGTERM, SIGINT, SIGHUP}) {
+      g_unix_signal_add(stop, OnStopSignal, GINT_TO_POINTER(stop));
+    }
     return true;
   }();
   (void)watching;
