@@ -94,5 +94,8 @@ marwick_warnings(marwick3d)
 # The Windows tests' stand-in for the Display control panel (tests/windows/scr_under_wine.test.sh).
 add_executable(preview_host ${PROJECT_SOURCE_DIR}/tests/windows/preview_host.cpp)
 marwick_warnings(preview_host)
+# ...and a launcher that hands a program a raw command line (an unquoted path with blanks).
+add_executable(raw_launch ${PROJECT_SOURCE_DIR}/tests/windows/raw_launch.cpp)
+marwick_warnings(raw_launch)
 
 include(${PROJECT_SOURCE_DIR}/cmake/WindowsInstaller.cmake)

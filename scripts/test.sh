@@ -28,7 +28,7 @@ run_tests() {
   [[ -f $dir/CTestTestfile.cmake ]] || { echo "test.sh: $dir is not built"; return 1; }
   (cd "$dir" && ctest --output-on-failure --parallel "$jobs" --timeout "$2") 2>&1 |
     tee "$dir/ctest-output.log" || status=$?
-  mapfile -t -O "${#skips[@]}" skips < <("$root/scripts/ctest-skips.sh" "$dir" "$dir/ctest-output.log" |
+  mapfile -t -O "${#skips[@]}" skips < <(bash "$root/scripts/ctest-skips.sh" "$dir" "$dir/ctest-output.log" |
     sed "s|^  |  $1: |")
   return "$status"
 }

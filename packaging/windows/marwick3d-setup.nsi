@@ -17,7 +17,7 @@ Unicode true
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Marwick3D"
 !define SETTINGS_KEY "Software\Orvex Studio\Marwick 3D Screensaver"
 !define DESKTOP_KEY "Control Panel\Desktop"
-!define LICENCE_LINE "Copyright 2024-2026 The Marwick 3D developers. MIT licence."
+!define LICENCE_LINE "Copyright (c) 2024-2026 The Marwick 3D developers. MIT licence."
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"

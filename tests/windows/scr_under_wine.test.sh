@@ -20,6 +20,8 @@ BIN=$1
 BIN_DIR=$(dirname "$BIN")
 SCR=${MARWICK_SCR:-$ROOT/build-win32/bin/marwick3d.scr}
 HOST_EXE=$(dirname "$SCR")/preview_host.exe
+RAW_EXE=$(dirname "$SCR")/raw_launch.exe
+SETUP_EXE=$(dirname "$SCR")/Marwick3D-Setup.exe
 source "$ROOT/scripts/i386-programs.sh"
 if [[ -z ${WINE_TEST_WAY:-} ]]; then
   WINE_TEST_WAY=$(i386_way)
@@ -88,7 +90,8 @@ trap 'stop_wine; cleanup' EXIT
 
 command -v wine >/dev/null || skip "Wine is not installed (scripts/setup-wine.sh installs it)"
 command -v timeout >/dev/null || skip "timeout (coreutils) is not installed"
-[[ -f $SCR && -f $HOST_EXE ]] || skip "no $SCR (scripts/build-windows.sh builds it)"
+[[ -f $SCR && -f $HOST_EXE && -f $RAW_EXE && -f $SETUP_EXE ]] ||
+  skip "no $SCR and its test programs and installer (scripts/build-windows.sh builds them)"
 [[ -x $BIN_DIR/picture_compare ]] || skip "no picture_compare beside $BIN"
 step "Xvfb"
 start_xvfb 1280x1024x24
@@ -306,6 +309,93 @@ else
   fi
   [[ ${code:-} == 0 ]] && ok "/p ends with status 0 when the host closes its window" ||
     bad "/p after the host closed: exit ${code:-?}"
+fi
+# --- /c:HWND naming a window that is gone: the dialog is shown all the same ---
+TITLE="Lunavale 3D Screensaver Configuration"
+step "/c:<a window that is gone>"
+start_scr "/c:1048560"
+if wait_for_title "$TITLE"; then
+  ok "/c:1048560 (no such window) shows the dialog"
+  press_in "$WINDOW" Escape || { bad "/c:<gone>: Escape did not close the dialog"; stop_saver; }
+else
+  bad "/c:1048560 (no such window): no dialog within $WAIT_LIMIT s: $(tail -2 "$WORK/saver.log")"
+  stop_saver
+fi
+
+# --- a raw command line whose unquoted program path holds blanks and a '-' ---
+step "unquoted path with blanks"
+mkdir -p "$WINEPREFIX/drive_c/Program Files/Screen-Savers"
+cp "$SCR" "$WINEPREFIX/drive_c/Program Files/Screen-Savers/marwick3d.scr"
+RAW='C:\Program Files\Screen-Savers\marwick3d.scr'
+window_gone() { ! xdotool search --name "^$TITLE\$" >/dev/null 2>&1; }
+limited "raw launch" wine "$RAW_EXE" "$RAW" "$RAW /c" >"$WORK/raw.log" 2>&1
+if wait_for_title "$TITLE"; then
+  ok "\"$RAW /c\" as one raw command line opens the dialog"
+  timeout 10 xdotool windowactivate --sync "$WINDOW" 2>/dev/null
+  timeout 10 xdotool key Escape
+  poll_until "$WAIT_LIMIT" window_gone || bad "unquoted path: the dialog did not close on Escape"
+else
+  bad "\"$RAW /c\": no dialog within $WAIT_LIMIT s ($(tr '\r\n' '  ' <"$WORK/raw.log"))"
+fi
+xdotool search --name "^Marwick 3D SS\$" >/dev/null 2>&1 && bad "unquoted path: a saver window was opened"
+
+# --- the installer, silent: installs, selects; its uninstaller takes it all back ---
+step "installer"
+DESKTOP='HKCU\Control Panel\Desktop'
+UNINSTALL='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Marwick3D'
+PREVIOUS='C:\windows\system32\previous.scr'
+# reg_value KEY NAME: the value's data, empty when it is not there.
+reg_value() {
+  limited "wine reg query" wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    awk -v n="$2" '$1 == n { sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]+/, ""); print; exit }'
+}
+drive_files() {
+  (cd "$WINEPREFIX/drive_c" && find . \( -ipath '*/temp' -o -path './users' \) -prune -o -type f -print | sort)
+}
+limited "wine reg add" wine reg add "$DESKTOP" /v SCRNSAVE.EXE /d "$PREVIOUS" /f >/dev/null 2>&1
+limited "wine reg add" wine reg add "$DESKTOP" /v ScreenSaveActive /d 0 /f >/dev/null 2>&1
+drive_files >"$WORK/files.before"
+if limited "installer /S" wine "$SETUP_EXE" /S >"$WORK/setup.log" 2>&1; then
+  installed=$(reg_value "$DESKTOP" SCRNSAVE.EXE)
+  if [[ -f $WINEPREFIX/drive_c/windows/system32/marwick3d.scr &&
+        ${installed,,} == c:\\windows\\system32\\*.scr && ${installed,,} != "${PREVIOUS,,}" &&
+        $(reg_value "$DESKTOP" ScreenSaveActive) == 1 ]]; then
+    ok "installer /S: marwick3d.scr in system32, SCRNSAVE.EXE=$installed, ScreenSaveActive=1"
+  else
+    bad "installer /S: file $(ls "$WINEPREFIX/drive_c/windows/system32/marwick3d.scr" 2>&1), SCRNSAVE.EXE=$installed"
+  fi
+  listed="$(reg_value "$UNINSTALL" DisplayName) | $(reg_value "$UNINSTALL" Publisher) | $(reg_value "$UNINSTALL" DisplayVersion)"
+  if [[ $listed == "Marwick 3D Garden Clock | Orvex Studio | "[0-9]* && -n $(reg_value "$UNINSTALL" EstimatedSize) &&
+        -n $(reg_value "$UNINSTALL" DisplayIcon) ]]; then
+    ok "Apps & features lists it: $listed, with its size and icon"
+  else
+    bad "the uninstall entry: $listed"
+  fi
+  uninstaller="$(reg_value "$UNINSTALL" InstallLocation)\\Uninstall.exe"
+  # The uninstaller copies itself to a temporary folder and goes on from there: the test
+  # waits for its entry to go.
+  entry_gone() { ! limited "wine reg query" wine reg query "$UNINSTALL" >/dev/null 2>&1; }
+  limited "uninstaller /S" wine "$uninstaller" /S >"$WORK/uninstall.log" 2>&1
+  if poll_until "$WAIT_LIMIT" entry_gone; then
+    drive_files >"$WORK/files.after"
+    restored="$(reg_value "$DESKTOP" SCRNSAVE.EXE) $(reg_value "$DESKTOP" ScreenSaveActive)"
+    [[ $restored == "$PREVIOUS 0" ]] && ok "uninstaller /S gives back SCRNSAVE.EXE=$PREVIOUS and ScreenSaveActive=0" ||
+      bad "after the uninstaller: SCRNSAVE.EXE and ScreenSaveActive are $restored"
+    if diff "$WORK/files.before" "$WORK/files.after" >"$WORK/files.diff"; then
+      ok "uninstaller /S: drive C holds the same files as before the installer"
+    else
+      bad "uninstaller /S left or took files: $(tr '\n' ' ' <"$WORK/files.diff")"
+    fi
+    if limited "wine reg query" wine reg query "$KEY" >/dev/null 2>&1; then
+      bad "uninstaller /S left the settings key $KEY"
+    else
+      ok "uninstaller /S removed the settings key"
+    fi
+  else
+    bad "uninstaller /S: its Apps & features entry is still there after $WAIT_LIMIT s"
+  fi
+else
+  bad "installer /S failed: $(tail -2 "$WORK/setup.log")"
 fi
 step "done"
 exit $FAIL
