@@ -3,6 +3,7 @@
 // executable for i386 that imports only DLLs every Windows has, with the C++ runtime linked in
 // and DirectSound left to run time, and must carry its dialogs, icon, string table and version
 // information. Skipped when the .scr has not been built.
+#include "built_file.h"
 #include "pe_image.h"
 
 #include <gtest/gtest.h>
@@ -25,28 +26,8 @@ constexpr std::array<std::string_view, 17> kSystemDlls = {
     "msvcrt.dll",   "winmm.dll",   "d3d8.dll",    "ole32.dll",    "oleaut32.dll", "comdlg32.dll",
     "shlwapi.dll",  "version.dll", "ws2_32.dll",  "imm32.dll",    "uxtheme.dll"};
 
-struct ScrFile {
-    std::string path;
-    bool found = false;
-    std::vector<std::uint8_t> bytes;
-    PeImage image;
-    bool read = false;
-    std::string error;
-};
-
-const ScrFile& Scr() {
-    static const ScrFile scr = [] {
-        ScrFile s;
-        const char* env = std::getenv("MARWICK_SCR");
-        s.path = env && *env ? env : MARWICK_SCR_PATH;
-        std::error_code ec;
-        s.found = std::filesystem::is_regular_file(s.path, ec);
-        if (!s.found) return s;
-        std::ifstream in(s.path, std::ios::binary);
-        s.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        s.read = ReadPeImage(s.bytes.data(), s.bytes.size(), &s.image, &s.error);
-        return s;
-    }();
+const BuiltFile& Scr() {
+    static const BuiltFile scr = LoadBuiltFile("MARWICK_SCR", MARWICK_SCR_PATH);
     return scr;
 }
 

@@ -5,44 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "built_file.h"
 #include "pe_image.h"
 #include "version_strings.h"
 
 namespace {
 
-struct BuiltFile {
-  std::string path;
-  std::vector<std::uint8_t> bytes;
-  PeImage image;
-  std::string error;
-  bool found = false, read = false;
-};
-
-BuiltFile Load(const char* variable, const char* fallback) {
-  BuiltFile f;
-  const char* env = std::getenv(variable);
-  f.path = env && *env ? env : fallback;
-  std::error_code ec;
-  f.found = std::filesystem::is_regular_file(f.path, ec);
-  if (!f.found) return f;
-  std::ifstream in(f.path, std::ios::binary);
-  f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  f.read = ReadPeImage(f.bytes.data(), f.bytes.size(), &f.image, &f.error);
-  return f;
-}
-
 const BuiltFile& Scr() {
-  static const BuiltFile f = Load("MARWICK_SCR", MARWICK_SCR_PATH);
+  static const BuiltFile f = LoadBuiltFile("MARWICK_SCR", MARWICK_SCR_PATH);
   return f;
 }
 const BuiltFile& Installer() {
-  static const BuiltFile f = Load("MARWICK_SETUP", MARWICK_SETUP_PATH);
+  static const BuiltFile f = LoadBuiltFile("MARWICK_SETUP", MARWICK_SETUP_PATH);
   return f;
 }
 
