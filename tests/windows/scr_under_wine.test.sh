@@ -126,13 +126,19 @@ start_scr() {
   SAVER_PID=$!
   PIDS+=("$SAVER_PID")
 }
+# key_in WINDOW KEY: the key to that window. Without a window manager the keyboard follows
+# the pointer, so the pointer goes into the window first.
+key_in() {
+  timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null
+  timeout 10 xdotool mousemove --window "$1" 20 20
+  timeout 10 xdotool key "$2"
+}
 # press_in WINDOW KEY: the key in that window until the process ends (the dialog may take
 # the keyboard a moment after it appears); true when it ended.
 press_in() {
   local i
   for i in $(seq $(( WAIT_LIMIT / 5 ))); do
-    timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null
-    timeout 10 xdotool key "$2"
+    key_in "$1" "$2"
     ended "$SAVER_PID" 5 && return 0
   done
   return 1
@@ -331,8 +337,7 @@ window_gone() { ! xdotool search --name "^$TITLE\$" >/dev/null 2>&1; }
 limited "raw launch" wine "$RAW_EXE" "$RAW" "$RAW /c" >"$WORK/raw.log" 2>&1
 if wait_for_title "$TITLE"; then
   ok "\"$RAW /c\" as one raw command line opens the dialog"
-  timeout 10 xdotool windowactivate --sync "$WINDOW" 2>/dev/null
-  timeout 10 xdotool key Escape
+  key_in "$WINDOW" Escape
   poll_until "$WAIT_LIMIT" window_gone || bad "unquoted path: the dialog did not close on Escape"
 else
   bad "\"$RAW /c\": no dialog within $WAIT_LIMIT s ($(tr '\r\n' '  ' <"$WORK/raw.log"))"
