@@ -23,6 +23,13 @@ endforeach()
 add_custom_target(marwick_packaging_files ALL DEPENDS ${packaging_gz})
 
 install(TARGETS rar2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# What the compiler leaves in .comment (its name and version) is of no use in an installed
+# program; Debian's own packaging strips it, so do we.
+foreach(installed "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:rar2>"
+                  "libexec/xscreensaver/$<TARGET_FILE_NAME:marwick3d>")
+  install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${installed}\" COMMAND_ERROR_IS_FATAL ANY)")
+endforeach()
 install(FILES ${packaging_out}/marwick3d.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${packaging_out}/rar2.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${MARWICK_PACKAGING_DIR}/copyright ${packaging_out}/changelog.gz

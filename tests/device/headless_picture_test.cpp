@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,8 @@ TEST(HeadlessPicture, textures_from_each_format_reach_the_screen_through_the_gam
   }
   const char* dir = MARWICK_TEST_OUTPUT_DIR;
   std::string error;
-  std::system((std::string("mkdir -p ") + dir).c_str());
+  std::error_code made;
+  std::filesystem::create_directories(dir, made);
   EXPECT_TRUE(WritePng(shown, std::string(dir) + "/headless_textures.png", &error)) << error;
 
   g_textureTable.Reset();

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -114,6 +115,8 @@ TEST(XscreensaverPrograms, lists_of_other_shapes_and_the_way_back) {
        "programs: \\\n maze -root\\\n\\n" + ours, ""},
       {"CR LF lines", "programs:\t\\\r\n maze -root \\n\r\nlock: False\r\n",
        "programs:\t\\\r\n maze -root \\n\\\r\n" + ours + "\nlock: False\r\n", ""},
+      {"`selected:` past the list's end names no hack and stays", "selected: 2\nprograms: a -root \\n\n",
+       "selected: 2\nprograms: a -root \\n\\\n" + ours + "\n", ""},
       {"a commented-out list first", "! programs: old \\n\nprograms: maze -root \\n\n",
        "! programs: old \\n\nprograms: maze -root \\n\\\n" + ours + "\n", ""},
   };
@@ -171,7 +174,10 @@ class XscreensaverFile : public ::testing::Test {
     paths_.appDefaults = dir_ + "/XScreenSaver";
     paths_.hack = "/usr/libexec/xscreensaver/marwick3d";
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override {
+    std::error_code removed;
+    std::filesystem::remove_all(dir_, removed);
+  }
   static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

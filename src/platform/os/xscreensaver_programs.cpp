@@ -140,9 +140,12 @@ Entry ParseEntry(std::string_view s) {
   skipBlanks();
   if (i == s.size()) return e;
   e.blank = false;
-  if (s[i] == '-') {
+  // Every dash before the command switches it off ("- -hack" as "-hack"), so that the
+  // entry runs the same program whether or not its dashes are blanked.
+  while (i < s.size() && s[i] == '-') {
+    if (!e.off) e.dash = i;
     e.off = true;
-    e.dash = i++;
+    ++i;
     skipBlanks();
   }
   // A visual ("GL:", "default-n:") is one word ending in ':'.
@@ -200,8 +203,10 @@ std::string EntryLine(std::string_view command) {
   return "  GL: \t\t\t\t" + std::string(command) + "\t\t\t    \\n";
 }
 
-// `selected:` counts the entries that are not blank, from 0.
-void MoveSelection(Lines& l, const std::vector<int>& removed) {
+// `selected:` counts the entries that are not blank, from 0. One past the list (`entries` or
+// more) names no hack and is left as it is, so that taking out an entry added at the end
+// gives back the very file.
+void MoveSelection(Lines& l, const std::vector<int>& removed, int entries) {
   const Block sel = FindResource(l.lines, "selected");
   if (!sel.found || removed.empty()) return;
   std::string& line = l.lines[sel.header];
@@ -211,6 +216,7 @@ void MoveSelection(Lines& l, const std::vector<int>& removed) {
   while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
   if (end == i || end - i > 6) return;  // negative, absent or absurd: nothing to keep
   const int selected = std::stoi(line.substr(i, end - i));
+  if (selected >= entries) return;
   const auto before = std::count_if(removed.begin(), removed.end(), [&](int r) { return r < selected; });
   if (before == 0) return;
   line.replace(i, end - i, std::to_string(selected - static_cast<int>(before)));
@@ -327,6 +333,12 @@ XscreensaverEdit RemoveXscreensaverHack(std::string_view file, std::string_view 
       if (k > 0) list += kEntryEnd;
       list += kept[k];
     }
+    // Ours was the line's last, unclosed entry: the one before keeps the "\n" that closed it
+    // (without it a backslash there could make the line continue onto the next).
+    if (!kept.empty() && ParseEntry(segments.back()).program == program &&
+        !ParseEntry(segments.back()).blank) {
+      list += kEntryEnd;
+    }
     line = line.substr(0, part.begin) + list + line.substr(part.end);
   }
   if (removed.empty()) {
@@ -347,7 +359,7 @@ XscreensaverEdit RemoveXscreensaverHack(std::string_view file, std::string_view 
     if (!drop[i]) kept.lines.push_back(std::move(l.lines[i]));
   }
   if (kept.lines.empty()) kept.finalNewline = false;
-  MoveSelection(kept, removed);
+  MoveSelection(kept, removed, index);
   result.text = JoinLines(kept);
   result.changed = true;
   result.note = removed.size() == 1 ? "removed the hack from the list"
