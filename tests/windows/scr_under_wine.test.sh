@@ -316,6 +316,23 @@ else
   [[ ${code:-} == 0 ]] && ok "/p ends with status 0 when the host closes its window" ||
     bad "/p after the host closed: exit ${code:-?}"
 fi
+# --- --help and a usage error: a GUI program has no console, so they come in a message box ---
+for args in "--help 0" "--no-such-option 2"; do
+  read -r arg want <<<"$args"
+  step "$arg"
+  start_scr "$arg"
+  if wait_for_title "Marwick 3D Garden Clock"; then
+    if press_in "$WINDOW" Return; then
+      [[ $EXIT_CODE == "$want" ]] && ok "$arg: a message box; closed, the run ends with $want" ||
+        bad "$arg: exit status $EXIT_CODE, not $want"
+    else
+      bad "$arg: the message box did not close on Return"; stop_saver
+    fi
+  else
+    bad "$arg: no message box titled \"Marwick 3D Garden Clock\" within $WAIT_LIMIT s"; stop_saver
+  fi
+done
+
 # --- /c:HWND naming a window that is gone: the dialog is shown all the same ---
 TITLE="Lunavale 3D Screensaver Configuration"
 step "/c:<a window that is gone>"
