@@ -2,7 +2,7 @@
 // the optional header's magic and subsystem, the sections, the names of the imported DLLs and
 // the resources as (type, id or name, language) with each one's size and place in the file.
 // It runs nothing and maps nothing; it exists to check the cross-built .scr on any machine
-// (tests/pe_image) and to show what a built file holds (pe_inspect).
+// (tests/pe_image) and to show what a built file holds (pe_dump).
 //
 // Every offset and size the file gives is checked before it is used: an RVA is turned into a
 // file offset only through a section whose raw data holds the whole range asked for; the

@@ -1,4 +1,4 @@
-// pe_inspect FILE: prints what a Windows executable holds, as tools/pe_image reads it: its
+// pe_dump FILE: prints what a Windows executable holds, as tools/pe_image reads it: its
 // size, machine, format, subsystem, sections, imported DLLs, resources (type, id or name,
 // language, size) and the strings of its string table.
 // Exit status: 0 when the file was read, 1 when it could not be read or is not a valid PE
@@ -14,24 +14,24 @@
 
 int main(int argc, char** argv) {
     if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: pe_inspect FILE   (prints the machine, subsystem, imports and resources of a .exe/.scr/.dll)\n");
+        std::fprintf(stderr, "usage: pe_dump FILE   (prints the machine, subsystem, imports and resources of a .exe/.scr/.dll)\n");
         return 2;
     }
     const char* path = argv[1];
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "pe_inspect: cannot open %s\n", path);
+        std::fprintf(stderr, "pe_dump: cannot open %s\n", path);
         return 1;
     }
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) {
-        std::fprintf(stderr, "pe_inspect: cannot read %s\n", path);
+        std::fprintf(stderr, "pe_dump: cannot read %s\n", path);
         return 1;
     }
     PeImage image;
     std::string error;
     if (!ReadPeImage(bytes.data(), bytes.size(), &image, &error)) {
-        std::fprintf(stderr, "pe_inspect: %s: %s\n", path, error.c_str());
+        std::fprintf(stderr, "pe_dump: %s: %s\n", path, error.c_str());
         return 1;
     }
 
