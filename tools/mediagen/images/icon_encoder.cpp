@@ -4,19 +4,6 @@
 
 namespace mediagen {
 namespace {
-void Put16(Bytes& b, std::uint32_t v) {
-  b.push_back(static_cast<std::uint8_t>(v & 255));
-  b.push_back(static_cast<std::uint8_t>((v >> 8) & 255));
-}
-void Put32(Bytes& b, std::uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
-std::uint8_t ToByte(float v) {
-  const float c = v < 0 ? 0 : (v > 1 ? 1 : v);
-  return static_cast<std::uint8_t>(c * 255.0f + 0.5f);
-}
-
 // An icon's bitmap: BITMAPINFOHEADER with the height doubled (colour rows, then the mask's),
 // bottom-up 32-bit BGRA rows, then the 1-bit AND mask (set where fully transparent), its
 // rows padded to 4 bytes.

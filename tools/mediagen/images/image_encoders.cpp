@@ -8,9 +8,7 @@
 #include <png.h>
 
 namespace mediagen {
-namespace {
-
-void Put16(Bytes& b, unsigned v) {
+void Put16(Bytes& b, std::uint32_t v) {
   b.push_back(static_cast<std::uint8_t>(v & 255));
   b.push_back(static_cast<std::uint8_t>((v >> 8) & 255));
 }
@@ -18,8 +16,6 @@ void Put32(Bytes& b, std::uint32_t v) {
   Put16(b, v & 0xFFFF);
   Put16(b, v >> 16);
 }
-
-}  // namespace
 
 Bytes EncodeJpeg(const Raster& image, int quality) {
   jpeg_compress_struct cinfo{};

@@ -11,6 +11,10 @@ namespace mediagen {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Little-endian fields of the Windows formats (BMP, ICO), appended to b.
+void Put16(Bytes& b, std::uint32_t v);
+void Put32(Bytes& b, std::uint32_t v);
+
 // Baseline JPEG, 3 channels, quality 1..100 (alpha ignored).
 Bytes EncodeJpeg(const Raster& image, int quality);
 // Uncompressed true-colour TGA, bottom-up rows (image descriptor 0x08 for 32 bits):
