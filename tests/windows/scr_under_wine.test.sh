@@ -28,7 +28,8 @@ if [[ -z ${WINE_TEST_WAY:-} ]]; then
   case $WINE_TEST_WAY in
     native) echo "32-bit x86 programs: run by the kernel" ;;
     emulated)
-      echo "32-bit x86 programs: the kernel cannot run them; under qemu-user ($(i386_qemu | cut -d' ' -f1), version $(i386_qemu | cut -d' ' -f2)) through a binfmt_misc of the test's own"
+      read -r qemu qemu_major < <(i386_qemu)
+      echo "32-bit x86 programs: the kernel cannot run them; under qemu-user ($qemu, version $qemu_major) through a binfmt_misc of the test's own"
       export WINE_TEST_WAY
       # Wine's own server is a 64-bit program: native, and so much faster than emulated.
       export WINESERVER=/usr/lib/wine/wineserver64
@@ -146,11 +147,6 @@ press_in() {
 # wait_for_title TITLE: a window with this exact title appears; WINDOW holds it.
 has_title() { WINDOW=$(xdotool search --name "^$1\$" 2>/dev/null | head -1); [[ -n $WINDOW ]]; }
 wait_for_title() { poll_until "$WAIT_LIMIT" has_title "$1"; }
-# stored_values: the number of REG_DWORD values under the saver's key.
-stored_values() {
-  limited "wine reg query" wine reg query "$KEY" >"$WORK/reg.txt" 2>/dev/null
-  grep -c REG_DWORD "$WORK/reg.txt"
-}
 
 # --- pictures: the same hours by the .scr under Wine's Direct3D 8 and by the Linux build ---
 # Tolerances: the two renderers sample, filter and rasterise independently (Wine's
