@@ -121,6 +121,26 @@ TEST(ProductSound, MusicLoopsWithoutAClick) {
   ExpectSeamlessLoop(d.samples[1], d.rate, "right");
 }
 
+// Where the loop's ends meet, the last 50 ms and the first 50 ms are as loud as each other
+// (within 1.5 dB, about what two neighbouring stretches of one held chord differ by) and the
+// step between the last and the first sample is an ordinary one. A downbeat at the join is
+// heard as the restart: the end of a bar is some 5 dB under the attack of the next.
+TEST(ProductSound, MusicEndsAsLoudAsItStarts) {
+  const Decoded d = DecodeVorbis(MediaDir() + "/music_468.ogg");
+  ASSERT_EQ(d.channels, 2);
+  const std::size_t window = static_cast<std::size_t>(d.rate / 20);
+  for (int c = 0; c < 2; ++c) {
+    const std::vector<float>& x = d.samples[static_cast<std::size_t>(c)];
+    ASSERT_GT(x.size(), 2 * window);
+    const float head = Rms(x, 0, window), tail = Rms(x, x.size() - window, window);
+    const double db = 20.0 * std::log10(static_cast<double>(tail) / head);
+    EXPECT_LT(std::fabs(db), 1.5) << "channel " << c << ": last 50 ms " << tail << ", first 50 ms " << head;
+    float largestNearby = 0;  // the steps the music takes just before the join
+    for (std::size_t i = x.size() - window; i < x.size(); ++i) largestNearby = std::max(largestNearby, std::fabs(x[i] - x[i - 1]));
+    EXPECT_LE(std::fabs(x.front() - x.back()), largestNearby) << "channel " << c;
+  }
+}
+
 std::uint32_t Le32(const std::vector<char>& b, std::size_t at) {
   return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8 |
                                     static_cast<unsigned char>(b[at + 2]) << 16 | static_cast<unsigned char>(b[at + 3]) << 24);

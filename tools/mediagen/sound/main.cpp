@@ -43,8 +43,12 @@ int main(int argc, char** argv) {
     const std::size_t loopFrames =
         static_cast<std::size_t>(std::llround(kScoreBeats * 60.0 / kScoreBeatsPerMinute * kRate));
     if (rendered.frames() < loopFrames) throw std::runtime_error("the synthesiser stopped before the end of the piece");
-    std::vector<float> left = FoldIntoLoop(rendered.left, loopFrames);
-    std::vector<float> right = FoldIntoLoop(rendered.right, loopFrames);
+    // The file starts a sixteenth before the first downbeat, halfway between the harp's last
+    // two eighth notes, so the loop's ends meet inside a sounding note (see TurnLoop).
+    constexpr double kLeadInBeats = 0.25;
+    const std::size_t leadIn = static_cast<std::size_t>(std::llround(kLeadInBeats * 60.0 / kScoreBeatsPerMinute * kRate));
+    std::vector<float> left = TurnLoop(FoldIntoLoop(rendered.left, loopFrames), loopFrames - leadIn);
+    std::vector<float> right = TurnLoop(FoldIntoLoop(rendered.right, loopFrames), loopFrames - leadIn);
     NormaliseTogether({&left, &right}, 0.89f);
     Save(outDir / "music_468.ogg", EncodeOggVorbis({&left, &right}, kRate, 0.3f, "Morning in the Garden"));
 

@@ -12,6 +12,13 @@ std::vector<float> FoldIntoLoop(const std::vector<float>& samples, std::size_t l
   return loop;
 }
 
+std::vector<float> TurnLoop(const std::vector<float>& loop, std::size_t startFrame) {
+  std::vector<float> turned(loop.size());
+  if (loop.empty()) return turned;
+  for (std::size_t i = 0; i < loop.size(); ++i) turned[i] = loop[(i + startFrame) % loop.size()];
+  return turned;
+}
+
 void NormaliseTogether(std::vector<std::vector<float>*> channels, float peak) {
   float loudest = 0;
   for (const auto* c : channels)
