@@ -67,23 +67,37 @@ TEST(PictureContent, GrassTuftsStandOnTheBottomEdgeAndSurviveTheAlphaTest) {
   }
 }
 
-TEST(PictureContent, TheLetteringFlowersAreBrightWhiteAgainstTheOtherBeds) {
-  // Type 3 writes the date; at 70 % brightness its flower heads must still read as white.
-  auto whiteShare = [](const Image& t) {
-    int white = 0, kept = 0;
-    for (int y = 0; y < 256; ++y) {
-      for (int x = 0; x < 256; ++x) {
-        const Colour c = At(t, x, y);
-        if (!Survives(c)) continue;
-        ++kept;
-        if (std::min({c.r, c.g, c.b}) > 0.85f) ++white;
+// Type 3 writes the date on the banner's earth (hill_ground1). The grass pass draws tufts at
+// 70 % brightness, so white petals turn grey and read grey-white on the earth: the lettering is
+// one saturated colour instead, whose hue no pebble of the earth has, and its heads are still
+// clearly lighter than the earth after the 70 % (1.4 times the earth's mean luma as built).
+TEST(PictureContent, TheLetteringFlowersAreOneClearColourLighterThanTheEarth) {
+  const Image letters = Decode("453/texture/Grass03.tga");
+  int kept = 0, golden = 0, grey = 0;
+  double headLuma = 0;
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const Colour c = At(letters, x, y);
+      if (!Survives(c)) continue;
+      ++kept;
+      const float top = std::max({c.r, c.g, c.b}), bottom = std::min({c.r, c.g, c.b});
+      if (top > 0.6f && bottom > 0.75f * top) ++grey;  // white or grey: no clear colour
+      if (c.r > 0.8f && c.g > 0.6f && c.g < 0.95f * c.r && c.b < 0.4f * c.r) {
+        ++golden;
+        headLuma += Luma(c);
       }
     }
-    return kept ? static_cast<float>(white) / static_cast<float>(kept) : 0.0f;
-  };
-  const float lettering = whiteShare(Decode("453/texture/Grass03.tga"));
-  EXPECT_GT(lettering, 0.2f);
-  for (int k : {0, 1, 2, 4, 5}) EXPECT_LT(whiteShare(Decode("453/texture/Grass0" + std::to_string(k) + ".tga")), lettering / 3) << k;
+  }
+  ASSERT_GT(kept, 0);
+  EXPECT_GT(golden, kept / 4) << "the heads must make most of what shows of a lettering tuft";
+  EXPECT_LT(grey, kept / 50) << "grey-white heads";
+  const Image earth = Decode("453/texture/Terra/hill_ground1.jpg");
+  double earthLuma = 0;
+  for (int y = 0; y < static_cast<int>(earth.height); ++y)
+    for (int x = 0; x < static_cast<int>(earth.width); ++x) earthLuma += Luma(At(earth, x, y));
+  earthLuma /= static_cast<double>(earth.width) * earth.height;
+  ASSERT_GT(golden, 0);
+  EXPECT_GT(0.7 * headLuma / golden, 1.3 * earthLuma) << "the lettering must stand out from the earth";
 }
 
 TEST(PictureContent, ReadoutGlyphsAreLightOnBlack) {
@@ -135,6 +149,42 @@ TEST(PictureContent, TheLogoHasLetteringOnATransparentGround) {
   }
   EXPECT_GT(clear, 256 * 128 / 3);
   EXPECT_GT(solid, 600);
+}
+
+// Where the garden's land ends, the sky box shows through below the horizon; there the painted
+// land must carry on as the land does, not as a pale plain that reads as a strip under the
+// hills. On every side face of every set, the land 3 to 8 degrees below the horizon is no
+// lighter than the land 20 to 30 degrees below it.
+TEST(PictureContent, BelowTheHorizonTheSkyBoxPaintsLandWithoutAPaleStrip) {
+  constexpr float kHalfWidth = 1000, kHalfHeight = 750;  // the box's side faces, in world units
+  constexpr float kDegree = 0.0174533f;
+  const char* const sides[] = {"box_12_TRAIN2.jpg", "box_34_TRAIN1.jpg", "box_12_TRAIN1.jpg", "box_34_TRAIN2.jpg",
+                               "day34_2.jpg",       "day12_1.jpg",       "day34_1.jpg",       "day12_2.jpg",
+                               "box_12_2.jpg",      "box_34_1.jpg",      "box_12_1.jpg",      "box_34_2.jpg",
+                               "box_12_REG2.jpg",   "box_34_REG1.jpg",   "box_12_REG1.jpg",   "box_34_REG2.jpg"};
+  for (const char* name : sides) {
+    const Image face = Decode(std::string("453/texture/SkyBox/") + name);
+    // Mean luma of the face between two elevations below the horizon (row 0 is the top edge).
+    auto band = [&](float fromDegrees, float toDegrees) {
+      double sum = 0;
+      int n = 0;
+      for (int x = 0; x < static_cast<int>(face.width); x += 4) {
+        const float across = (2.0f * static_cast<float>(x) / static_cast<float>(face.width) - 1) * kHalfWidth;
+        const float distance = std::sqrt(kHalfWidth * kHalfWidth + across * across);
+        for (int y = 0; y < static_cast<int>(face.height); ++y) {
+          const float up = kHalfHeight - 2 * kHalfHeight * (static_cast<float>(y) + 0.5f) / static_cast<float>(face.height);
+          const float elevation = std::atan(up / distance);
+          if (elevation > -fromDegrees * kDegree || elevation < -toDegrees * kDegree) continue;
+          sum += Luma(At(face, x, y));
+          ++n;
+        }
+      }
+      return n ? sum / n : 0.0;
+    };
+    const double nearHorizon = band(3, 8), further = band(20, 30);
+    ASSERT_GT(further, 0.0) << name;
+    EXPECT_LT(nearHorizon, 1.15 * further) << name << ": a pale band under the hills";
+  }
 }
 
 TEST(PictureContent, DarkSetsAreDarkAndBrightSetsBright) {

@@ -103,8 +103,10 @@ void PaintGrassTufts(MediaOutput& out) {
       {26, Hex(0x3a7426), Hex(0x86c050), 0.35f, 0.7f, 7, {Hex(0xf02828), Hex(0xff4a3a), Hex(0xd81c3c)}, Hex(0xffd040), 15, 0},
       // 2: yellow daisies, a dense bed
       {34, Hex(0x3c7428), Hex(0x8cc454), 0.35f, 0.75f, 13, {Hex(0xffe030), Hex(0xfff060)}, Hex(0xe07a10), 15, 9},
-      // 3: white flowers: the date lettering, big bright heads over dark leaves
-      {30, Hex(0x1e4a18), Hex(0x3e7a2a), 0.3f, 0.7f, 17, {Hex(0xffffff), Hex(0xf6f8ff)}, Hex(0xffd43a), 17, 7},
+      // 3: the date lettering: crowded heads of one clear golden yellow over few, dark leaves.
+      // (White petals came out grey at the grass pass's 70 % and read as grey-white on the
+      // earth; yellow keeps its hue at 70 % and stands out from the brown and the green.)
+      {18, Hex(0x1e4a18), Hex(0x3e7a2a), 0.3f, 0.65f, 26, {Hex(0xffd820), Hex(0xffe040)}, Hex(0xffb000), 18, 8},
       // 4: blue and violet flowers
       {28, Hex(0x3a7028), Hex(0x84bc52), 0.35f, 0.75f, 10, {Hex(0x4a6cff), Hex(0x8a5aff), Hex(0x6a8cff)}, Hex(0xf0f0ff), 12, 6},
       // 5: orange marigolds

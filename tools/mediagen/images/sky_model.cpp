@@ -23,7 +23,6 @@ struct SkyLook {
   float milkyWay;
   Rgb hillFar, hillMid, hillNear;
   Rgb haze;                         // colour the distance fades into
-  Rgb fieldA, fieldB, hedge;        // patchwork fields below the horizon
 };
 
 SkyLook LookOf(SkyPhase phase) {
@@ -36,7 +35,7 @@ SkyLook LookOf(SkyPhase phase) {
       k.cloudLit = Hex(0xffd2ae); k.cloudShade = Hex(0x8a7d9e); k.cloudCover = 0.6f; k.cloudOpacity = 0.9f;
       k.stars = 0.08f; k.milkyWay = 0.0f;
       k.hillFar = Hex(0x9c98bc); k.hillMid = Hex(0x727a98); k.hillNear = Hex(0x4f5f6a);
-      k.haze = Hex(0xc8b2c0); k.fieldA = Hex(0x4e6650); k.fieldB = Hex(0x6e7650); k.hedge = Hex(0x34463c);
+      k.haze = Hex(0xc8b2c0);
       break;
     case SkyPhase::Day:
       k.zenith = Hex(0x2a64b8); k.upper = Hex(0x5893d8); k.horizon = Hex(0xbfd8ee);
@@ -45,7 +44,7 @@ SkyLook LookOf(SkyPhase phase) {
       k.cloudLit = Hex(0xffffff); k.cloudShade = Hex(0xaebbd2); k.cloudCover = 0.62f; k.cloudOpacity = 0.95f;
       k.stars = 0.0f; k.milkyWay = 0.0f;
       k.hillFar = Hex(0x98b4cc); k.hillMid = Hex(0x7896a0); k.hillNear = Hex(0x5f7e5c);
-      k.haze = Hex(0xb8d0e0); k.fieldA = Hex(0x5c8246); k.fieldB = Hex(0x8e9a56); k.hedge = Hex(0x3c5a34);
+      k.haze = Hex(0xb8d0e0);
       break;
     case SkyPhase::Dusk:
       k.zenith = Hex(0x222a58); k.upper = Hex(0x5a4f8c); k.horizon = Hex(0x9a6f94);
@@ -54,7 +53,7 @@ SkyLook LookOf(SkyPhase phase) {
       k.cloudLit = Hex(0xff9c72); k.cloudShade = Hex(0x4e3e6c); k.cloudCover = 0.64f; k.cloudOpacity = 0.9f;
       k.stars = 0.25f; k.milkyWay = 0.0f;
       k.hillFar = Hex(0x6c5884); k.hillMid = Hex(0x4a4068); k.hillNear = Hex(0x2e2c44);
-      k.haze = Hex(0x9c6a88); k.fieldA = Hex(0x2c3040); k.fieldB = Hex(0x3a3846); k.hedge = Hex(0x1e2030);
+      k.haze = Hex(0x9c6a88);
       break;
     case SkyPhase::Night:
       k.zenith = Hex(0x060a1e); k.upper = Hex(0x0d1638); k.horizon = Hex(0x1e2c58);
@@ -63,7 +62,7 @@ SkyLook LookOf(SkyPhase phase) {
       k.cloudLit = Hex(0x4a5a86); k.cloudShade = Hex(0x121a34); k.cloudCover = 0.5f; k.cloudOpacity = 0.65f;
       k.stars = 1.0f; k.milkyWay = 1.0f;
       k.hillFar = Hex(0x18224a); k.hillMid = Hex(0x111a3a); k.hillNear = Hex(0x0b1228);
-      k.haze = Hex(0x1c2a52); k.fieldA = Hex(0x0a1024); k.fieldB = Hex(0x0d1428); k.hedge = Hex(0x060a18);
+      k.haze = Hex(0x1c2a52);
       break;
   }
   return k;
@@ -195,7 +194,10 @@ Rgb SkyColour(Vec3 dirIn, SkyPhase phase, float pixelAngle) {
     sky = Mix(sky, cloud, cover);
   }
 
-  // Distant land: three ridges, the farthest palest, then hazy fields below the horizon.
+  // Distant land: three ridges, the farthest palest. The nearest runs on down to the viewer's
+  // feet as wooded hills: wherever the garden's own land ends, below the horizon or above it,
+  // painted land of the same greens carries on under the mountains. (A hazy plain there showed
+  // as a pale strip between the garden's edge and the hills.)
   const float aa = std::max(pixelAngle, 1e-4f);
   const float ridgeFar = Ridge(cx, cz, 2.0f, 0.075f, 0.16f, 0x4111u, 5);
   const float ridgeMid = Ridge(cx, cz, 3.5f, 0.035f, 0.09f, 0x4112u, 5);
@@ -203,31 +205,8 @@ Rgb SkyColour(Vec3 dirIn, SkyPhase phase, float pixelAngle) {
   // Tree lines along the nearest ridge.
   ridgeNear += 0.008f * std::max(0.0f, Noise2(cx * 130.0f, cz * 130.0f, 0x7433u) + 0.3f);
   Rgb land = sky;
-  if (el < 0.01f) {
-    // Fields seen from above: a patchwork on the ground plane with hedgerows, fading to haze.
-    const float depthDown = std::max(-d.y, 0.0f);
-    const float gx = d.x / std::max(depthDown, 0.004f), gz = d.z / std::max(depthDown, 0.004f);
-    // Patchwork on a grid turned by 30 degrees; every plot is split once along a random axis.
-    const float rx = (0.866f * gx + 0.5f * gz) * 0.9f, rz = (-0.5f * gx + 0.866f * gz) * 0.9f;
-    const int ix = static_cast<int>(std::floor(rx)), iz = static_cast<int>(std::floor(rz));
-    const std::uint32_t plot = Hash(ix, iz, 0xf1e1du);
-    const float fx = rx - static_cast<float>(ix), fz = rz - static_cast<float>(iz);
-    const float split = 0.3f + 0.4f * Unit(Hash(plot));
-    const bool alongX = (plot & 1u) != 0;
-    const float along = alongX ? fx : fz;
-    const std::uint32_t half = Hash(plot + (along < split ? 1u : 2u));
-    const float tone = Unit(half);
-    Rgb field = Mix(k.fieldA, k.fieldB, tone);
-    field = field * (0.9f + 0.1f * Fbm2(gx * 4.0f, gz * 4.0f, 3, 0.5f, 0x1111u));
-    const float edge = std::min({fx, 1.0f - fx, fz, 1.0f - fz, std::fabs(along - split)});
-    const float hedge = 1.0f - SmoothStep(0.0f, 0.06f + 0.4f * pixelAngle / std::max(depthDown, 0.01f), edge);
-    const float trees = SmoothStep(0.25f, 0.55f, Fbm2(gx * 2.2f, gz * 2.2f, 4, 0.55f, 0x7ee5u));
-    field = Mix(field, k.hedge, std::max(hedge * 0.4f, trees * 0.7f));
-    const float distanceHaze = std::exp(-depthDown * 6.0f);
-    const Rgb ground = Mix(field, Mix(k.hillFar, k.haze, 0.6f), distanceHaze);
-    land = Mix(land, ground, SmoothStep(aa, -aa, el));
-  }
-  // Each ridge covers the sky from its crest down to its foot, where it melts into the fields.
+  // Each ridge covers the sky from its crest down to its foot, where it melts into the one
+  // in front of it.
   auto layer = [&](float ridge, float foot, Rgb colour, float haze) {
     const float cover = SmoothStep(-aa, aa, ridge - el) * SmoothStep(foot - 0.03f, foot, el);
     if (cover <= 0) return;
@@ -239,7 +218,13 @@ Rgb SkyColour(Vec3 dirIn, SkyPhase phase, float pixelAngle) {
   };
   layer(ridgeFar, -0.004f, k.hillFar, 0.45f);
   layer(ridgeMid, -0.012f, k.hillMid, 0.3f);
-  layer(ridgeNear, -0.03f, k.hillNear, 0.12f);
+  layer(ridgeNear, -kPi, k.hillNear, 0.12f);
+  if (el < ridgeNear) {
+    // Woods and clearings on the near hills.
+    const float patches = Fbm3(d.x * 14.0f, d.y * 14.0f, d.z * 14.0f, 4, 0.55f, 0x7ee5u);
+    const float below = SmoothStep(aa, -4.0f * aa, el - ridgeNear);
+    land = land * (1.0f + 0.16f * patches * below);
+  }
   return {Clamp01(land.r), Clamp01(land.g), Clamp01(land.b)};
 }
 

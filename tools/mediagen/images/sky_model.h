@@ -1,6 +1,6 @@
 // One painted sky as a function of view direction, per phase of the day: a colour gradient
 // lit from the sun's side, fBm clouds on a virtual cloud layer, stars and a faint Milky Way at
-// night, and a ring of distant hills with hazy fields just around the horizon. Every face of
+// night, and a ring of distant hills, the nearest running on down below the horizon. Every face of
 // the sky box is sampled from this function, so neighbouring faces meet without a seam.
 //
 // World axes as the scene uses them: y up; the clock's viewer looks towards -z. The sun of

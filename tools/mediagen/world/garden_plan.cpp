@@ -66,7 +66,7 @@ float GroundHeight(float x, float z) {
 PlotCell PlanCell(int col, int row) {
   using namespace layout;
   const float x = GridX(col), z = GridZ(row);
-  // The date banner and its flower frame. The white lettering stands on dark earth: on the
+  // The date banner and its flower frame. The lettering stands on dark earth: on the
   // pale sand of the paths it read grey on beige.
   if (row >= kBannerRowFirst && row <= kBannerRowLast && col >= kBannerColFirst && col <= kBannerColLast)
     return {kEarth, kBareType};
@@ -109,7 +109,7 @@ PlotCell PlanCell(int col, int row) {
   PlotCell cell;
   if (dialR < 175 && std::fabs(x) < 150) {
     cell.layer = kLawn;
-    // Scattered beds in the lawn; the white of the lettering is kept for the banner.
+    // Scattered beds in the lawn; the lettering's flowers are kept for the banner.
     static constexpr int kGardenTypes[4] = {1, 2, 4, 5};
     cell.grass = beds > 0.68f ? kGardenTypes[static_cast<int>(beds * 40) % 4] : beds > 0.5f ? 0 : kBareType;
   } else if (steep > 1.0f + 0.3f * patch) {
