@@ -15,7 +15,7 @@ shoot() {  # name time seed seconds
 shoot 0030-night  00:30:00 5 4
 shoot 0545-dawn   05:45:00 11 4
 shoot 0730-sunrise 07:30:00 2 6
-shoot 1000-morning 10:00:00 15 4
+shoot 1000-morning 10:00:00 4 2
 shoot 1330-noon   13:30:00 7 8
 shoot 1715-afternoon 17:15:00 10 6
 shoot 1945-dusk   19:45:00 13 5
