@@ -3,7 +3,7 @@
 ; makes it the current screensaver, and registers an uninstaller in Apps & features that
 ; takes all of that away again and gives back the screensaver chosen before.
 ;
-; makensis -DSCR=marwick3d.scr -DICON=icon.ico -DVERSION=1.2.3 -DOUTFILE=Setup.exe [-DLICENCE=LICENSE]
+; makensis -DSCR=marwick3d.scr -DICON=icon.ico -DVERSION=1.2.3 -DOUTFILE=Setup.exe [-DLICENCE=LICENSE] [-DNOTICES=THIRD-PARTY-NOTICES.txt]
 ; Silent: Marwick3D-Setup.exe /S (and Uninstall.exe /S).
 
 Unicode true
@@ -75,6 +75,9 @@ Section "Install"
 !ifdef LICENCE
   File "/oname=LICENSE.txt" "${LICENCE}"
 !endif
+!ifdef NOTICES
+  File "/oname=THIRD-PARTY-NOTICES.txt" "${NOTICES}"
+!endif
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
   ; The screensaver chosen before, kept for the uninstaller (not overwritten by a second run
@@ -142,6 +145,7 @@ Section "Uninstall"
   DeleteRegKey /ifempty HKCU "Software\Orvex Studio"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
 SectionEnd

@@ -116,3 +116,26 @@ TEST_F(WindowsScr, SaysItsSize) {
 }
 
 }  // namespace
+
+// The .scr is linked statically, so the third-party code in it travels with it, and the
+// installer carries each part's notice (packaging/windows/THIRD-PARTY-NOTICES.txt). A part
+// is recognised by a text its code leaves in the file.
+TEST_F(WindowsScr, EveryLinkedThirdPartyPartHasItsNotice) {
+    std::ifstream in(std::string(MARWICK_SOURCE_DIR) + "/packaging/windows/THIRD-PARTY-NOTICES.txt");
+    const std::string notices((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(notices.empty()) << "no packaging/windows/THIRD-PARTY-NOTICES.txt";
+    const std::string_view scr(reinterpret_cast<const char*>(Scr().bytes.data()), Scr().bytes.size());
+    struct Part {
+        const char* trace;   // found in the .scr when the part is linked in
+        const char* notice;  // the notice's heading names it so
+    };
+    int linked = 0;
+    for (const Part& part : {Part{"winpthreads", "winpthreads"}, Part{"Mingw-w64 runtime", "mingw-w64 runtime"},
+                             Part{"stb_vorbis", "stb_vorbis"}}) {
+        if (scr.find(part.trace) == std::string_view::npos) continue;
+        ++linked;
+        EXPECT_NE(notices.find(part.notice), std::string::npos) << "the .scr carries " << part.trace << " but the notices do not";
+    }
+    EXPECT_GT(linked, 0) << "none of the known parts found: the traces are out of date";
+    EXPECT_NE(notices.find("Copyright (c) 2009-2016 the mingw-w64 project"), std::string::npos);
+}

@@ -389,6 +389,10 @@ if limited "installer /S" wine "$SETUP_EXE" /S >"$WORK/setup.log" 2>&1; then
   else
     bad "the uninstall entry: $listed"
   fi
+  # The licence and the third-party notices go beside the uninstaller.
+  notices=$(comm -13 "$WORK/files.before" <(drive_files) | grep -ciE '/(LICENSE|THIRD-PARTY-NOTICES)\.txt$' || true)
+  [[ $notices == 2 ]] && ok "the installer put LICENSE.txt and THIRD-PARTY-NOTICES.txt in its folder" ||
+    bad "the installer's folder holds $notices of LICENSE.txt and THIRD-PARTY-NOTICES.txt"
   uninstaller="$(reg_value "$UNINSTALL" InstallLocation)\\Uninstall.exe"
   # The uninstaller copies itself to a temporary folder and goes on from there: the test
   # waits for its entry to go.
