@@ -96,6 +96,7 @@ void AppendArgument(std::string& line, const char* arg) {
 enum class Option {
   None, Root, WindowId, Window, Visual, Delay, Fps, Help, Version,
   At, Snapshot, Size, Seconds, Seed, InstallXscreensaver, UninstallXscreensaver,
+  X11, Wayland, Background, IdleDaemon,
 };
 
 // Host options may be written with one or two dashes; --help and --version need two, so
@@ -112,6 +113,9 @@ Option Lookup(const char* arg, bool twoDashes) {
       {"seed", Option::Seed, true},
       {"install-xscreensaver", Option::InstallXscreensaver, true},
       {"uninstall-xscreensaver", Option::UninstallXscreensaver, true},
+      {"x11", Option::X11, true},        {"wayland", Option::Wayland, true},
+      {"background", Option::Background, true},
+      {"idle-daemon", Option::IdleDaemon, true},
   };
   for (const Row& row : kRows) {
     if (std::strcmp(arg, row.name) == 0 && (twoDashes || !row.twoDashesOnly)) return row.option;
@@ -134,6 +138,8 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
   const char* pictureOption = nullptr;  // the first of --size/--seconds/--seed, if any
   const char* modeArgument = nullptr;   // the first switch or host option, if any
   const char* listArgument = nullptr;   // --install-xscreensaver or --uninstall-xscreensaver
+  const char* systemArgument = nullptr;  // --x11 or --wayland
+  const char* runArgument = nullptr;     // --background or --idle-daemon
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     const bool twoDashes = std::strncmp(arg, "--", 2) == 0 && arg[2] != '\0';
@@ -200,6 +206,25 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
         if (option == Option::InstallXscreensaver) o.installXscreensaver = true;
         else o.uninstallXscreensaver = true;
         break;
+      case Option::X11:
+      case Option::Wayland:
+        if (systemArgument != nullptr && std::strcmp(systemArgument, arg) != 0) {
+          o.error = std::string("'") + systemArgument + "' and '" + arg + "' do not go together";
+          return o;
+        }
+        systemArgument = arg;
+        o.windowSystem = option == Option::X11 ? WindowSystemChoice::X11 : WindowSystemChoice::Wayland;
+        break;
+      case Option::Background:
+      case Option::IdleDaemon:
+        if (runArgument != nullptr && std::strcmp(runArgument, arg) != 0) {
+          o.error = std::string("'") + runArgument + "' and '" + arg + "' do not go together";
+          return o;
+        }
+        runArgument = arg;
+        if (option == Option::Background) o.background = true;
+        else o.idleDaemon = true;
+        break;
       case Option::Visual: o.visual = value; break;
       case Option::WindowId:
         if (!ParseWindowId(value, o.windowId)) {
@@ -262,7 +287,20 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
     return o;
   }
 
-  if (listArgument != nullptr && (modeArgument != nullptr || o.snapshot || o.hasAt)) {
+  if (runArgument != nullptr && (modeArgument != nullptr || o.snapshot)) {
+    o.error = std::string("'") + runArgument + "' is a run of its own; it does not go with '" +
+              (modeArgument != nullptr ? modeArgument : "--snapshot") + "'";
+    return o;
+  }
+  if (o.windowSystem == WindowSystemChoice::Wayland && (o.root || o.windowId != 0)) {
+    o.error = std::string("'") + (o.root ? "-root" : "-window-id") +
+              "' draws into an X11 window; it does not go with '--wayland'";
+    return o;
+  }
+
+  if (listArgument != nullptr &&
+      (modeArgument != nullptr || o.snapshot || o.hasAt || runArgument != nullptr ||
+       systemArgument != nullptr)) {
     o.error = std::string("'") + listArgument + "' edits ~/.xscreensaver and runs nothing; it " +
               "takes no other switch";
     return o;
@@ -285,7 +323,9 @@ LaunchDecision DecideLaunch(const LaunchOptions& options) {
   bool foundSwitch = false;
   d.mode = ParseCommandLine(options.commandLine.c_str(), d.hostWindow, &foundSwitch);
   if (foundSwitch) return d;
-  if (options.root || options.windowId != 0) {
+  if (options.background) {
+    d.mode = Saver;  // on the background layer: nothing but a stop signal ends it
+  } else if (options.root || options.windowId != 0) {
     d.mode = Saver;
     d.hosted = true;
     d.hostWindow = options.windowId;  // 0 with -root: the root window
