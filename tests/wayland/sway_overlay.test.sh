@@ -25,7 +25,7 @@ fi
 [[ -n $WINDOW_SHOT ]] || echo "note: weston-clickdot is missing; the window underneath is not checked"
 
 # The overlay: the garden on both outputs.
-start_saver /s
+start_saver /s "${DAYTIME[@]}"
 for output in HEADLESS-1 HEADLESS-2; do
   if wait_for_garden "$output"; then ok "the garden covers $output"; else bad "no garden on $output"; fi
 done
@@ -58,7 +58,7 @@ release_held() { kill "$HELD" 2>/dev/null; wait "$HELD" 2>/dev/null; return 0; }
 run_case() {  # run_case NAME WANT_END BEFORE ACTIONS...
   local name=$1 wantEnd=$2 before=$3; shift 3
   $before
-  start_saver /s
+  start_saver /s "${DAYTIME[@]}"
   if ! wait_for_garden HEADLESS-1; then bad "$name: the overlay did not show"; stop_saver; return; fi
   if ! "$@"; then bad "$name: the input did not go through"; stop_saver; return; fi
   if [[ $wantEnd == yes ]]; then
@@ -79,7 +79,7 @@ run_case "Alt alone does not end it" no : key Alt_L
 run_case "a key held when it appears does not end it" no held_key release_held
 
 # An output added while it runs gets the garden; SIGTERM then ends it with status 0.
-start_saver /s
+start_saver /s "${DAYTIME[@]}"
 wait_for_garden HEADLESS-1 || bad "the overlay did not show"
 swaymsg create_output >/dev/null
 poll_until "$WAIT_LIMIT" outputs_are 3 || bad "sway did not add an output"

@@ -18,6 +18,8 @@ export XDG_CONFIG_HOME=$WORK/config
 export LIBGL_ALWAYS_SOFTWARE=1
 write_settings 1
 RUNTIME=$WORK/run
+# Pictures are judged by their sky and grass, so the runs take place by day.
+DAYTIME=(--at "2009-03-05 13:30:00")
 
 # as_compositor_user COMMAND...: runs COMMAND as the compositor's user, with a clean
 # environment but for what a headless compositor needs.
