@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# --background on a headless sway: the garden on every output's background layer, under the
+# windows (a full-screen window stays on top of it), taking no input (keys, clicks and a
+# travelling pointer leave it running), until SIGTERM ends it with status 0.
+BIN=$1
+source "$(dirname "$0")/wayland_session.sh"
+start_sway 2
+start_pointer
+
+start_saver --background "${DAYTIME[@]}"
+for output in HEADLESS-1 HEADLESS-2; do
+  if wait_for_garden "$output"; then ok "the garden is the background of $output"
+  else bad "no garden on $output"; fi
+done
+
+key a
+pointer "click left" && pointer "moves 40 6 3" && pointer "scroll 2" || bad "the pointer helper failed"
+if still_running "$SAVER_PID" 2; then ok "keys, clicks and motion do not end it"
+else bad "input ended it"; fi
+
+# A window opened over it covers it: the background layer is below every window.
+if command -v weston-clickdot >/dev/null; then
+  weston-clickdot >>"$WORK/window.log" 2>&1 &
+  PIDS+=("$!")
+  over() { ! garden_on HEADLESS-1 && swaymsg -t get_tree | grep -q wayland-clickdot; }
+  if poll_until "$WAIT_LIMIT" over; then ok "a window opened on top covers it"
+  else bad "the garden still shows over the window"; fi
+fi
+
+kill -TERM "$SAVER_PID"
+if ended "$SAVER_PID"; then
+  [[ $EXIT_CODE -eq 0 ]] && ok "SIGTERM ends it with status 0" || bad "SIGTERM: exit status $EXIT_CODE"
+else bad "SIGTERM: still running"; stop_saver; fi
+if errors=$(protocol_errors); then bad "protocol errors: $errors"; else ok "no protocol error"; fi
+exit $FAIL
