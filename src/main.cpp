@@ -1,10 +1,12 @@
 // Process entry on Linux: argv and the XScreenSaver host's variable, and the window system the
-// run draws on. Adding the hack to the user's XScreenSaver list is Linux's own business;
-// everything else is the shared front end.
+// run draws on. Adding the hack to the user's XScreenSaver list, or the saver to a Wayland idle
+// tool's configuration, is Linux's own business; everything else is the shared front end.
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/idle/idle_daemon.h"
 #include "platform/os/process_signals.h"
+#include "platform/os/wayland_idle_install.h"
 #include "platform/os/xscreensaver_install.h"
 #include "platform/window/native_windows.h"
 #include "process_entry.h"
@@ -40,6 +42,12 @@ int main(int argc, char** argv) {
   }
   if (options.error.empty() && options.uninstallXscreensaver) {
     return platform::UninstallXscreensaverHack(platform::DefaultXscreensaverPaths());
+  }
+  if (options.error.empty() && options.installWayland) {
+    return platform::InstallWaylandIdle(options.waylandIdleTool, platform::DefaultWaylandIdlePaths());
+  }
+  if (options.error.empty() && options.idleDaemon && !options.help && !options.version) {
+    return platform::idle::RunIdleDaemon(argc, argv);
   }
   if (options.error.empty()) ChooseWindowSystem(options);
   if (options.error.empty() && options.background &&

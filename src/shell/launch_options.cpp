@@ -96,7 +96,7 @@ void AppendArgument(std::string& line, const char* arg) {
 enum class Option {
   None, Root, WindowId, Window, Visual, Delay, Fps, Help, Version,
   At, Snapshot, Size, Seconds, Seed, InstallXscreensaver, UninstallXscreensaver,
-  X11, Wayland, Background, IdleDaemon,
+  X11, Wayland, Background, IdleDaemon, InstallWayland,
 };
 
 // Host options may be written with one or two dashes; --help and --version need two, so
@@ -116,6 +116,7 @@ Option Lookup(const char* arg, bool twoDashes) {
       {"x11", Option::X11, true},        {"wayland", Option::Wayland, true},
       {"background", Option::Background, true},
       {"idle-daemon", Option::IdleDaemon, true},
+      {"install-wayland", Option::InstallWayland, true},
   };
   for (const Row& row : kRows) {
     if (std::strcmp(arg, row.name) == 0 && (twoDashes || !row.twoDashesOnly)) return row.option;
@@ -185,7 +186,7 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
         return o;
       }
       value = argv[++i];
-    } else if (!takesValue && inlineValue != nullptr) {
+    } else if (!takesValue && inlineValue != nullptr && option != Option::InstallWayland) {
       o.error = std::string("option '--") + name + "' takes no value";
       return o;
     }
@@ -198,13 +199,20 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
       case Option::Version: o.version = true; break;
       case Option::InstallXscreensaver:
       case Option::UninstallXscreensaver:
+      case Option::InstallWayland:
         if (listArgument != nullptr && std::strcmp(listArgument, arg) != 0) {
           o.error = std::string("'") + listArgument + "' and '" + arg + "' do not go together";
           return o;
         }
         listArgument = arg;
-        if (option == Option::InstallXscreensaver) o.installXscreensaver = true;
-        else o.uninstallXscreensaver = true;
+        if (option == Option::InstallXscreensaver) {
+          o.installXscreensaver = true;
+        } else if (option == Option::UninstallXscreensaver) {
+          o.uninstallXscreensaver = true;
+        } else {
+          o.installWayland = true;
+          o.waylandIdleTool = inlineValue != nullptr ? inlineValue : "";
+        }
         break;
       case Option::X11:
       case Option::Wayland:
@@ -301,8 +309,8 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
   if (listArgument != nullptr &&
       (modeArgument != nullptr || o.snapshot || o.hasAt || runArgument != nullptr ||
        systemArgument != nullptr)) {
-    o.error = std::string("'") + listArgument + "' edits ~/.xscreensaver and runs nothing; it " +
-              "takes no other switch";
+    o.error = std::string("'") + listArgument + "' edits a configuration file and runs " +
+              "nothing; it takes no other switch";
     return o;
   }
 

@@ -5,6 +5,8 @@
 // -visual V, -delay US, -fps; two dashes only: --help, --version, --at "YYYY-MM-DD HH:MM:SS"
 // (every mode), the picture run --snapshot FILE with --size WxH, --seconds S, --seed N, and
 // --install-xscreensaver / --uninstall-xscreensaver (alone: they only edit ~/.xscreensaver),
+// --install-wayland[=sway|hypridle] (alone: prints, or adds to that tool's file, the lines that
+// start the saver on an idle Wayland desktop),
 // the window system's choice --x11 / --wayland (otherwise Wayland when the session has it),
 // --background (the saver under every window of a Wayland desktop, taking no input), and
 // --idle-daemon (starts the saver when GNOME's idle monitor says the session is idle).
@@ -45,6 +47,8 @@ struct LaunchOptions {
   bool seeded = false;      // --seed given; otherwise the caller picks one from the time
   bool installXscreensaver = false;    // --install-xscreensaver: add us to ~/.xscreensaver
   bool uninstallXscreensaver = false;  // --uninstall-xscreensaver: take us out again
+  bool installWayland = false;         // --install-wayland[=TOOL]: the idle tools' lines
+  std::string waylandIdleTool;         // TOOL ("" = print them)
   WindowSystemChoice windowSystem = WindowSystemChoice::Automatic;  // --x11 / --wayland
   bool background = false;  // --background: the saver as a Wayland desktop's wallpaper
   bool idleDaemon = false;  // --idle-daemon: start the saver when the session is idle

@@ -128,5 +128,10 @@ garden_on() {  # garden_on OUTPUT [PNG]: true when OUTPUT shows sky and grass no
 # camera may look at the lawn alone for a moment).
 wait_for_garden() { poll_until "$WAIT_LIMIT" garden_on "$1"; }
 
-# Protocol errors and compositor complaints the saver printed.
-protocol_errors() { grep -i "protocol error\|wl_display@\|error in client communication" "$WORK/saver.log"; }
+# protocol_errors [LOG]: the protocol errors and compositor complaints the saver printed (in
+# saver.log, or LOG); false when there are none.
+protocol_errors() {
+  local log=${1:-$WORK/saver.log}
+  [[ -e $log ]] || { echo "no log $log"; return 0; }
+  grep -i "protocol error\|wl_display@\|error in client communication" "$log"
+}
