@@ -50,11 +50,12 @@ make_runtime() {
 
 socket_in_runtime() { compgen -G "$RUNTIME/$1" >/dev/null; }
 
-# start_sway OUTPUTS: headless sway with OUTPUTS outputs of 640x480 in a row (HEADLESS-1,
-# HEADLESS-2, ...); WAYLAND_DISPLAY and SWAYSOCK set; a keyboard held for the whole test (a
-# seat without one would only get it with the first key, which then arrives too early).
+# start_sway OUTPUTS [WxH]: headless sway with OUTPUTS outputs of WxH (640x480) in a row
+# (HEADLESS-1, HEADLESS-2, ...); WAYLAND_DISPLAY and SWAYSOCK set; a keyboard held for the
+# whole test (a seat without one would only get it with the first key, which then arrives too
+# early).
 start_sway() {
-  local n=$1 tool i
+  local n=$1 size=${2:-640x480} tool i
   for tool in sway swaymsg grim wtype convert compare; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
   done
@@ -63,7 +64,7 @@ start_sway() {
   {
     echo "xwayland disable"
     for (( i = 1; i <= n; ++i )); do
-      echo "output HEADLESS-$i resolution 640x480 position $(( (i - 1) * 640 )) 0"
+      echo "output HEADLESS-$i resolution $size position $(( (i - 1) * ${size%x*} )) 0"
     done
   } >"$WORK/sway.config"
   chmod 0644 "$WORK/sway.config"
