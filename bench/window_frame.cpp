@@ -7,14 +7,12 @@
 //                                              both systems, one table (and the headless row)
 //   build/bin/bench_window_frame --x11|--wayland [--frames N]
 //                                              one system, on $DISPLAY or $WAYLAND_DISPLAY
-#include <time.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "bench_timing.h"
 #include "platform/gfx/gfx_readback.h"
 #include "platform/os/clock.h"
 #include "platform/window/messages.h"
@@ -22,17 +20,9 @@
 #include "scene/clock_scene_saver.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::Clock;
+using bench::CpuMs;
+using bench::Ms;
 
 // Reads the window system's events, as the run loop does between frames.
 void Pump() {

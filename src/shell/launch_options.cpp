@@ -88,6 +88,17 @@ bool ParseSeed(const char* text, std::uint32_t& out) {
   return true;
 }
 
+// The switches of one group exclude each other (the same one twice is fine): the first one
+// given is kept in `slot`.
+bool OnlyOneOf(const char*& slot, const char* arg, std::string& error) {
+  if (slot != nullptr && std::strcmp(slot, arg) != 0) {
+    error = std::string("'") + slot + "' and '" + arg + "' do not go together";
+    return false;
+  }
+  slot = arg;
+  return true;
+}
+
 void AppendArgument(std::string& line, const char* arg) {
   if (!line.empty()) line += ' ';
   line += arg;
@@ -200,11 +211,7 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
       case Option::InstallXscreensaver:
       case Option::UninstallXscreensaver:
       case Option::InstallWayland:
-        if (listArgument != nullptr && std::strcmp(listArgument, arg) != 0) {
-          o.error = std::string("'") + listArgument + "' and '" + arg + "' do not go together";
-          return o;
-        }
-        listArgument = arg;
+        if (!OnlyOneOf(listArgument, arg, o.error)) return o;
         if (option == Option::InstallXscreensaver) {
           o.installXscreensaver = true;
         } else if (option == Option::UninstallXscreensaver) {
@@ -216,20 +223,12 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
         break;
       case Option::X11:
       case Option::Wayland:
-        if (systemArgument != nullptr && std::strcmp(systemArgument, arg) != 0) {
-          o.error = std::string("'") + systemArgument + "' and '" + arg + "' do not go together";
-          return o;
-        }
-        systemArgument = arg;
+        if (!OnlyOneOf(systemArgument, arg, o.error)) return o;
         o.windowSystem = option == Option::X11 ? WindowSystemChoice::X11 : WindowSystemChoice::Wayland;
         break;
       case Option::Background:
       case Option::IdleDaemon:
-        if (runArgument != nullptr && std::strcmp(runArgument, arg) != 0) {
-          o.error = std::string("'") + runArgument + "' and '" + arg + "' do not go together";
-          return o;
-        }
-        runArgument = arg;
+        if (!OnlyOneOf(runArgument, arg, o.error)) return o;
         if (option == Option::Background) o.background = true;
         else o.idleDaemon = true;
         break;

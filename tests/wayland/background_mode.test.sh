@@ -27,9 +27,6 @@ if command -v weston-clickdot >/dev/null; then
   else bad "the garden still shows over the window"; fi
 fi
 
-kill -TERM "$SAVER_PID"
-if ended "$SAVER_PID"; then
-  [[ $EXIT_CODE -eq 0 ]] && ok "SIGTERM ends it with status 0" || bad "SIGTERM: exit status $EXIT_CODE"
-else bad "SIGTERM: still running"; stop_saver; fi
+sigterm_ends_with_0
 if errors=$(protocol_errors); then bad "protocol errors: $errors"; else ok "no protocol error"; fi
 exit $FAIL

@@ -86,10 +86,7 @@ poll_until "$WAIT_LIMIT" outputs_are 3 || bad "sway did not add an output"
 added=$(output_names | grep -vx 'HEADLESS-[12]' | head -1)
 if [[ -n $added ]] && wait_for_garden "$added"; then ok "the added output $added gets the garden"
 else bad "no garden on the added output '$added'"; fi
-kill -TERM "$SAVER_PID"
-if ended "$SAVER_PID"; then
-  [[ $EXIT_CODE -eq 0 ]] && ok "SIGTERM ends it with status 0" || bad "SIGTERM: exit status $EXIT_CODE"
-else bad "SIGTERM: still running"; stop_saver; fi
+sigterm_ends_with_0
 
 if errors=$(protocol_errors); then bad "protocol errors: $errors"; else ok "no protocol error"; fi
 exit $FAIL

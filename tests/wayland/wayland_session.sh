@@ -129,6 +129,14 @@ garden_on() {  # garden_on OUTPUT [PNG]: true when OUTPUT shows sky and grass no
 # camera may look at the lawn alone for a moment).
 wait_for_garden() { poll_until "$WAIT_LIMIT" garden_on "$1"; }
 
+# sigterm_ends_with_0: SIGTERM to the running saver ends it, with status 0 (on Wayland).
+sigterm_ends_with_0() {
+  kill -TERM "$SAVER_PID"
+  if ended "$SAVER_PID"; then
+    [[ $EXIT_CODE -eq 0 ]] && ok "SIGTERM ends it with status 0" || bad "SIGTERM: exit status $EXIT_CODE"
+  else bad "SIGTERM: still running"; stop_saver; fi
+}
+
 # protocol_errors [LOG]: the protocol errors and compositor complaints the saver printed (in
 # saver.log, or LOG); false when there are none.
 protocol_errors() {
