@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --background on a headless sway: the garden on every output's background layer, under the
 # windows (a full-screen window stays on top of it), taking no input (keys, clicks and a
-# travelling pointer leave it running), until SIGTERM ends it with status 0.
+# travelling pointer leave it running), until SIGTERM ends it with status 0; without a
+# Wayland compositor it refuses to start.
 BIN=$1
 source "$(dirname "$0")/wayland_session.sh"
 start_sway 2
@@ -28,5 +29,9 @@ if command -v weston-clickdot >/dev/null; then
 fi
 
 sigterm_ends_with_0
+# Without a Wayland compositor there is no background layer: it says so and does not start.
+out=$(env -u WAYLAND_DISPLAY "$BIN" --background 2>&1); code=$?
+if [[ $code -eq 1 && $out == *"no Wayland compositor"* ]]; then ok "--background without Wayland: status 1, and why"
+else bad "--background without Wayland: status $code: $out"; fi
 if errors=$(protocol_errors); then bad "protocol errors: $errors"; else ok "no protocol error"; fi
 exit $FAIL

@@ -16,7 +16,7 @@ namespace platform::wayland {
 namespace {
 using platform::window::DisplayDevice;
 
-bool CoverHasSurfaces(HWND window) {
+bool HasSurfaces(HWND window) {
   return std::any_of(S().surfaces.begin(), S().surfaces.end(),
                      [window](const auto& s) { return s->window == window; });
 }
@@ -115,7 +115,7 @@ HWND WaylandBackend::CreateNative(const platform::window::NativeWindowDesc& d) {
     CreatePlainSurface(hwnd, title.c_str(), d.rect.right - d.rect.left,
                        d.rect.bottom - d.rect.top);
   }
-  if (!CoverHasSurfaces(hwnd)) {
+  if (!HasSurfaces(hwnd)) {
     ForgetWindow(hwnd);
     return 0;
   }
@@ -220,13 +220,13 @@ void OutputGone(std::uint32_t global) {
     DestroySurface(it->get());
   }
   DisplaysChanged();
-  if (coverHwnd != 0 && !CoverHasSurfaces(coverHwnd)) CoverEmptied(coverHwnd);
+  if (coverHwnd != 0 && !HasSurfaces(coverHwnd)) CoverEmptied(coverHwnd);
 }
 
 void SurfaceClosed(Surface* surface) {
   const HWND window = surface->window;
   DestroySurface(surface);
-  if (!CoverHasSurfaces(window)) {
+  if (!HasSurfaces(window)) {
     const Window* w = FindWindow(window);
     if (w != nullptr && w->kind == WindowKind::Cover) CoverEmptied(window);
   }
