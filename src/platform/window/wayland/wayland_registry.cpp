@@ -174,9 +174,11 @@ wl_display* OpenOnce() {
 }
 }  // namespace
 
+// Never destroyed, as the connection is never closed: the exit handlers may still release a
+// device whose surfaces it names.
 Session& S() {
-  static Session session;
-  return session;
+  static auto* session = new Session;
+  return *session;
 }
 
 wl_display* SharedDisplay() { return OpenOnce(); }

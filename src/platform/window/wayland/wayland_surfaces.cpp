@@ -20,9 +20,10 @@ struct Watcher {
   TargetGoneFn gone;
 };
 
+// Never destroyed: a device released by the process's exit handlers still stops watching.
 std::vector<Watcher>& Watchers() {
-  static std::vector<Watcher> list;
-  return list;
+  static auto* list = new std::vector<Watcher>;
+  return *list;
 }
 
 // The configured size takes effect: the EGL window is made, or follows the new size.
