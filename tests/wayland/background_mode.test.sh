@@ -33,5 +33,5 @@ sigterm_ends_with_0
 out=$(env -u WAYLAND_DISPLAY "$BIN" --background 2>&1); code=$?
 if [[ $code -eq 1 && $out == *"no Wayland compositor"* ]]; then ok "--background without Wayland: status 1, and why"
 else bad "--background without Wayland: status $code: $out"; fi
-if errors=$(protocol_errors); then bad "protocol errors: $errors"; else ok "no protocol error"; fi
+if errors=$(complaints); then bad "in the log: $errors"; else ok "no protocol error or sanitizer report in the log"; fi
 exit $FAIL

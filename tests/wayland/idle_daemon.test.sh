@@ -70,5 +70,5 @@ if ended "$DAEMON_PID"; then
   [[ $EXIT_CODE -eq 0 ]] && ok "SIGTERM ends the daemon with status 0" || bad "SIGTERM: daemon status $EXIT_CODE"
 else bad "the daemon does not end on SIGTERM"; kill -9 "$DAEMON_PID"; fi
 poll_until "$WAIT_LIMIT" process_gone "$SAVER_PID" && ok "its saver ends with it" || bad "its saver still runs"
-if errors=$(protocol_errors "$WORK/daemon.log"); then bad "protocol errors: $errors"; else ok "no protocol error"; fi
+if errors=$(complaints "$WORK/daemon.log"); then bad "in the log: $errors"; else ok "no protocol error or sanitizer report in the log"; fi
 exit $FAIL

@@ -88,5 +88,5 @@ if [[ -n $added ]] && wait_for_garden "$added"; then ok "the added output $added
 else bad "no garden on the added output '$added'"; fi
 sigterm_ends_with_0
 
-if errors=$(protocol_errors); then bad "protocol errors: $errors"; else ok "no protocol error"; fi
+if errors=$(complaints); then bad "in the log: $errors"; else ok "no protocol error or sanitizer report in the log"; fi
 exit $FAIL

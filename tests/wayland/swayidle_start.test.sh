@@ -31,5 +31,7 @@ else bad "a key did not end it"; kill "$SAVER_PID"; fi
 kill "$IDLE_PID"
 wait "$IDLE_PID" 2>/dev/null
 pkill -TERM -f -- "^$BIN /s"
-if errors=$(protocol_errors "$WORK/swayidle.log"); then bad "protocol errors: $errors"; else ok "no protocol error"; fi
+no_saver() { ! saver_started; }
+poll_until "$WAIT_LIMIT" no_saver || bad "a saver is left running"
+if errors=$(complaints "$WORK/swayidle.log"); then bad "in the log: $errors"; else ok "no protocol error or sanitizer report in the log"; fi
 exit $FAIL

@@ -137,10 +137,12 @@ sigterm_ends_with_0() {
   else bad "SIGTERM: still running"; stop_saver; fi
 }
 
-# protocol_errors [LOG]: the protocol errors and compositor complaints the saver printed (in
-# saver.log, or LOG); false when there are none.
-protocol_errors() {
+# complaints [LOG]: the protocol errors, compositor complaints and sanitizer reports the saver
+# printed (in saver.log, or LOG: a saver started by another process is no child whose status
+# the test sees); false when there are none.
+complaints() {
   local log=${1:-$WORK/saver.log}
   [[ -e $log ]] || { echo "no log $log"; return 0; }
-  grep -i "protocol error\|wl_display@\|error in client communication" "$log"
+  grep -i -e "protocol error" -e "wl_display@" -e "error in client communication" \
+    -e "AddressSanitizer" -e "LeakSanitizer" -e "runtime error:" "$log"
 }

@@ -24,19 +24,26 @@ if command -v weston-info >/dev/null &&
   skip "this weston offers the layer shell: the fallback is not what runs"
 fi
 
+# Weston's own desktop before the saver: one plain colour.
+grim -o HEADLESS-1 "$WORK/desktop.png"
+read -r desktop_r desktop_g desktop_b < <(colours "$WORK/desktop.png" | sort | uniq -c | sort -rn |
+                                         head -1 | awk '{print $2, $3, $4}')
+[[ -n ${desktop_b:-} ]] || bad "no picture of weston's desktop"
+
 WAYLAND_DISPLAY=marwick-weston start_saver /s "${DAYTIME[@]}"
 if wait_for_garden HEADLESS-1; then ok "the full-screen fallback shows the garden"
 else bad "no garden on weston's output"; fi
-# Full screen: no cell of the picture is weston's own grey desktop (a window placed on it,
-# not full screen, would leave some grey beside it).
-grey=$(colours "$WORK/HEADLESS-1.png" | awk '{max = $1; min = $1
-  for (i = 2; i <= 3; ++i) { if ($i > max) max = $i; if ($i < min) min = $i }
-  if (max - min < 6) n++} END {print n + 0}')
-(( grey == 0 )) && ok "it covers weston's whole output (full screen)" || bad "$grey cells of weston's grey desktop show"
+# Full screen: no cell of the picture is weston's desktop (a window placed on it, not full
+# screen, would leave some of the desktop beside it).
+left=$(colours "$WORK/HEADLESS-1.png" | awk -v r="$desktop_r" -v g="$desktop_g" -v b="$desktop_b" '
+  function near(x, y) { return x - y <= 3 && y - x <= 3 }
+  near($1, r) && near($2, g) && near($3, b) {n++} END {print n + 0}')
+(( left == 0 )) && ok "it covers weston's whole output (no cell of its desktop's $desktop_r $desktop_g $desktop_b)" ||
+  bad "$left cells of weston's desktop ($desktop_r $desktop_g $desktop_b) show"
 
 key a
 if ended "$SAVER_PID"; then
   [[ $EXIT_CODE -eq 0 ]] && ok "a key ends it with status 0" || bad "a key: exit status $EXIT_CODE"
 else bad "a key: still running"; stop_saver; fi
-if errors=$(protocol_errors); then bad "protocol errors: $errors"; else ok "no protocol error"; fi
+if errors=$(complaints); then bad "in the log: $errors"; else ok "no protocol error or sanitizer report in the log"; fi
 exit $FAIL
