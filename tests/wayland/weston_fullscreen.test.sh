@@ -24,11 +24,15 @@ if command -v weston-info >/dev/null &&
   skip "this weston offers the layer shell: the fallback is not what runs"
 fi
 
-# Weston's own desktop before the saver: one plain colour.
-grim -o HEADLESS-1 "$WORK/desktop.png"
-read -r desktop_r desktop_g desktop_b < <(colours "$WORK/desktop.png" | sort | uniq -c | sort -rn |
-                                         head -1 | awk '{print $2, $3, $4}')
-[[ -n ${desktop_b:-} ]] || bad "no picture of weston's desktop"
+# Weston's own desktop before the saver, once its shell has drawn it: a plain colour, not the
+# black of an output nothing has been drawn on yet.
+desktop_drawn() {
+  grim -o HEADLESS-1 "$WORK/desktop.png" 2>/dev/null || return 1
+  read -r desktop_r desktop_g desktop_b < <(colours "$WORK/desktop.png" | sort | uniq -c |
+                                           sort -rn | head -1 | awk '{print $2, $3, $4}')
+  (( desktop_r + desktop_g + desktop_b > 0 ))
+}
+poll_until "$WAIT_LIMIT" desktop_drawn || bad "weston's desktop is not drawn"
 
 WAYLAND_DISPLAY=marwick-weston start_saver /s "${DAYTIME[@]}"
 if wait_for_garden HEADLESS-1; then ok "the full-screen fallback shows the garden"
