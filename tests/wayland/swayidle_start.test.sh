@@ -16,7 +16,7 @@ line=${line#exec }
 line=${line/timeout 600 /timeout 1 }
 line=${line/ \/s\'/ \/s --at \"${DAYTIME[1]}\"\'}
 echo "running: $line"
-eval "$line" >"$WORK/swayidle.log" 2>&1 &
+eval "exec $line" >"$WORK/swayidle.log" 2>&1 &
 IDLE_PID=$!
 PIDS+=("$IDLE_PID")
 if poll_until "$WAIT_LIMIT" saver_started; then ok "swayidle starts the saver when the session is idle"

@@ -21,15 +21,16 @@ RUNTIME=$WORK/run
 # Pictures are judged by their sky and grass, so the runs take place by day.
 DAYTIME=(--at "2009-03-05 13:30:00")
 
-# as_compositor_user COMMAND...: runs COMMAND as the compositor's user, with a clean
-# environment but for what a headless compositor needs.
+# as_compositor_user COMMAND... &: becomes COMMAND, run as the compositor's user with a clean
+# environment but for what a headless compositor needs (exec: the background job's PID is the
+# compositor's, which the clean-up ends).
 as_compositor_user() {
   local user=${MARWICK_WAYLAND_USER:-nobody} env=(env -i PATH=/usr/bin:/bin HOME="$WORK"
     XDG_RUNTIME_DIR="$RUNTIME" "${COMPOSITOR_ENV[@]}")
   if [[ $(id -u) -ne 0 ]]; then
-    "${env[@]}" "$@"
+    exec "${env[@]}" "$@"
   else
-    "${env[@]}" setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --clear-groups "$@"
+    exec "${env[@]}" setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --clear-groups "$@"
   fi
 }
 
