@@ -26,25 +26,16 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "media/texture_table.h"
 #include "platform/gfx/gfx_readback.h"
 #include "platform/os/clock.h"
 #include "scene/clock_scene_saver.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-// Processor time of the whole process (every thread, the renderer's too), in ms: on a busy
-// machine a steadier figure of the work done than the wall clock.
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::Clock;
+using bench::CpuMs;
+using bench::Ms;
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;

@@ -18,3 +18,8 @@ pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 # sound: Ogg Vorbis decoding (the product); encoding (test fixtures)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+# Wayland sessions: the client library, EGL's window glue, the keymap library; the protocols'
+# code is generated (cmake/WaylandProtocols.cmake). GIO talks to the desktop's idle monitor.
+pkg_check_modules(WAYLAND REQUIRED IMPORTED_TARGET wayland-client wayland-egl xkbcommon)
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+include(${PROJECT_SOURCE_DIR}/cmake/WaylandProtocols.cmake)

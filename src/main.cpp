@@ -1,11 +1,36 @@
-// Process entry on Linux: argv and the XScreenSaver host's variable. Adding the hack to the
-// user's XScreenSaver list is Linux's own business; everything else is the shared front end.
+// Process entry on Linux: argv and the XScreenSaver host's variable, and the window system the
+// run draws on. Adding the hack to the user's XScreenSaver list, or the saver to a Wayland idle
+// tool's configuration, is Linux's own business; everything else is the shared front end.
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/idle/idle_daemon.h"
 #include "platform/os/process_signals.h"
+#include "platform/os/wayland_idle_install.h"
 #include "platform/os/xscreensaver_install.h"
+#include "platform/window/native_windows.h"
 #include "process_entry.h"
 #include "shell/launch_options.h"
+
+namespace {
+using platform::window::NativeWindows;
+
+// A switch forces the window system; a host's window (-root, -window-id, /p, /c:ID) is an X11
+// window; otherwise the session decides (Wayland when it has a compositor).
+void ChooseWindowSystem(const LaunchOptions& options) {
+  const LaunchDecision launch = DecideLaunch(options);
+  NativeWindows choice = NativeWindows::Automatic;
+  if (options.windowSystem == WindowSystemChoice::X11) {
+    choice = NativeWindows::X11;
+  } else if (options.windowSystem == WindowSystemChoice::Wayland) {
+    choice = NativeWindows::Wayland;
+  } else if (launch.hosted || launch.hostWindow != 0) {
+    choice = NativeWindows::X11;
+  }
+  platform::window::PreferNativeWindows(choice);
+  if (options.background) platform::window::SetWaylandCover(platform::window::WaylandCover::Background);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   // A host that closes our output pipe must not end the run by a signal.
@@ -18,6 +43,24 @@ int main(int argc, char** argv) {
   if (options.error.empty() && options.uninstallXscreensaver) {
     return platform::UninstallXscreensaverHack(platform::DefaultXscreensaverPaths());
   }
-  // A run a host or terminal stopped ends, once cleaned up, as killed by that signal.
-  return platform::EndAsStopped(RunProcess(0, argc, argv, hostWindow));
+  if (options.error.empty() && options.installWayland) {
+    return platform::InstallWaylandIdle(options.waylandIdleTool, platform::DefaultWaylandIdlePaths());
+  }
+  if (options.error.empty() && options.idleDaemon && !options.help && !options.version) {
+    return platform::idle::RunIdleDaemon(argc, argv);
+  }
+  if (options.error.empty()) ChooseWindowSystem(options);
+  if (options.error.empty() && options.background &&
+      platform::window::ActiveNativeWindows() != NativeWindows::Wayland) {
+    std::fprintf(stderr,
+                 "marwick3d: --background draws on a Wayland desktop's background layer, and "
+                 "no Wayland compositor answers here (on X11, -root draws on the root window)\n");
+    return 1;
+  }
+  const int code = RunProcess(0, argc, argv, hostWindow);
+  // XScreenSaver reads a hack's status 0 as an end of its own choosing, so a stopped X11 run
+  // ends as killed by the signal. On Wayland the idle tools (swayidle, hypridle) and session
+  // managers that send it read an orderly end as status 0.
+  if (platform::window::WaylandInUse()) return code;
+  return platform::EndAsStopped(code);
 }

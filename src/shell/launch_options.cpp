@@ -88,6 +88,17 @@ bool ParseSeed(const char* text, std::uint32_t& out) {
   return true;
 }
 
+// The switches of one group exclude each other (the same one twice is fine): the first one
+// given is kept in `slot`.
+bool OnlyOneOf(const char*& slot, const char* arg, std::string& error) {
+  if (slot != nullptr && std::strcmp(slot, arg) != 0) {
+    error = std::string("'") + slot + "' and '" + arg + "' do not go together";
+    return false;
+  }
+  slot = arg;
+  return true;
+}
+
 void AppendArgument(std::string& line, const char* arg) {
   if (!line.empty()) line += ' ';
   line += arg;
@@ -96,6 +107,7 @@ void AppendArgument(std::string& line, const char* arg) {
 enum class Option {
   None, Root, WindowId, Window, Visual, Delay, Fps, Help, Version,
   At, Snapshot, Size, Seconds, Seed, InstallXscreensaver, UninstallXscreensaver,
+  X11, Wayland, Background, IdleDaemon, InstallWayland,
 };
 
 // Host options may be written with one or two dashes; --help and --version need two, so
@@ -112,6 +124,10 @@ Option Lookup(const char* arg, bool twoDashes) {
       {"seed", Option::Seed, true},
       {"install-xscreensaver", Option::InstallXscreensaver, true},
       {"uninstall-xscreensaver", Option::UninstallXscreensaver, true},
+      {"x11", Option::X11, true},        {"wayland", Option::Wayland, true},
+      {"background", Option::Background, true},
+      {"idle-daemon", Option::IdleDaemon, true},
+      {"install-wayland", Option::InstallWayland, true},
   };
   for (const Row& row : kRows) {
     if (std::strcmp(arg, row.name) == 0 && (twoDashes || !row.twoDashesOnly)) return row.option;
@@ -134,6 +150,8 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
   const char* pictureOption = nullptr;  // the first of --size/--seconds/--seed, if any
   const char* modeArgument = nullptr;   // the first switch or host option, if any
   const char* listArgument = nullptr;   // --install-xscreensaver or --uninstall-xscreensaver
+  const char* systemArgument = nullptr;  // --x11 or --wayland
+  const char* runArgument = nullptr;     // --background or --idle-daemon
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     const bool twoDashes = std::strncmp(arg, "--", 2) == 0 && arg[2] != '\0';
@@ -179,7 +197,7 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
         return o;
       }
       value = argv[++i];
-    } else if (!takesValue && inlineValue != nullptr) {
+    } else if (!takesValue && inlineValue != nullptr && option != Option::InstallWayland) {
       o.error = std::string("option '--") + name + "' takes no value";
       return o;
     }
@@ -192,13 +210,27 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
       case Option::Version: o.version = true; break;
       case Option::InstallXscreensaver:
       case Option::UninstallXscreensaver:
-        if (listArgument != nullptr && std::strcmp(listArgument, arg) != 0) {
-          o.error = std::string("'") + listArgument + "' and '" + arg + "' do not go together";
-          return o;
+      case Option::InstallWayland:
+        if (!OnlyOneOf(listArgument, arg, o.error)) return o;
+        if (option == Option::InstallXscreensaver) {
+          o.installXscreensaver = true;
+        } else if (option == Option::UninstallXscreensaver) {
+          o.uninstallXscreensaver = true;
+        } else {
+          o.installWayland = true;
+          o.waylandIdleTool = inlineValue != nullptr ? inlineValue : "";
         }
-        listArgument = arg;
-        if (option == Option::InstallXscreensaver) o.installXscreensaver = true;
-        else o.uninstallXscreensaver = true;
+        break;
+      case Option::X11:
+      case Option::Wayland:
+        if (!OnlyOneOf(systemArgument, arg, o.error)) return o;
+        o.windowSystem = option == Option::X11 ? WindowSystemChoice::X11 : WindowSystemChoice::Wayland;
+        break;
+      case Option::Background:
+      case Option::IdleDaemon:
+        if (!OnlyOneOf(runArgument, arg, o.error)) return o;
+        if (option == Option::Background) o.background = true;
+        else o.idleDaemon = true;
         break;
       case Option::Visual: o.visual = value; break;
       case Option::WindowId:
@@ -262,9 +294,22 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
     return o;
   }
 
-  if (listArgument != nullptr && (modeArgument != nullptr || o.snapshot || o.hasAt)) {
-    o.error = std::string("'") + listArgument + "' edits ~/.xscreensaver and runs nothing; it " +
-              "takes no other switch";
+  if (runArgument != nullptr && (modeArgument != nullptr || o.snapshot)) {
+    o.error = std::string("'") + runArgument + "' is a run of its own; it does not go with '" +
+              (modeArgument != nullptr ? modeArgument : "--snapshot") + "'";
+    return o;
+  }
+  if (o.windowSystem == WindowSystemChoice::Wayland && (o.root || o.windowId != 0)) {
+    o.error = std::string("'") + (o.root ? "-root" : "-window-id") +
+              "' draws into an X11 window; it does not go with '--wayland'";
+    return o;
+  }
+
+  if (listArgument != nullptr &&
+      (modeArgument != nullptr || o.snapshot || o.hasAt || runArgument != nullptr ||
+       systemArgument != nullptr)) {
+    o.error = std::string("'") + listArgument + "' edits a configuration file and runs " +
+              "nothing; it takes no other switch";
     return o;
   }
 
@@ -285,7 +330,9 @@ LaunchDecision DecideLaunch(const LaunchOptions& options) {
   bool foundSwitch = false;
   d.mode = ParseCommandLine(options.commandLine.c_str(), d.hostWindow, &foundSwitch);
   if (foundSwitch) return d;
-  if (options.root || options.windowId != 0) {
+  if (options.background) {
+    d.mode = Saver;  // on the background layer: nothing but a stop signal ends it
+  } else if (options.root || options.windowId != 0) {
     d.mode = Saver;
     d.hosted = true;
     d.hostWindow = options.windowId;  // 0 with -root: the root window

@@ -4,7 +4,12 @@
 // Recognised (one or two dashes): -root, -window-id ID (decimal or 0x hex), -window,
 // -visual V, -delay US, -fps; two dashes only: --help, --version, --at "YYYY-MM-DD HH:MM:SS"
 // (every mode), the picture run --snapshot FILE with --size WxH, --seconds S, --seed N, and
-// --install-xscreensaver / --uninstall-xscreensaver (alone: they only edit ~/.xscreensaver).
+// --install-xscreensaver / --uninstall-xscreensaver (alone: they only edit ~/.xscreensaver),
+// --install-wayland[=sway|hypridle] (alone: prints, or adds to that tool's file, the lines that
+// start the saver on an idle Wayland desktop),
+// the window system's choice --x11 / --wayland (otherwise Wayland when the session has it),
+// --background (the saver under every window of a Wayland desktop, taking no input), and
+// --idle-daemon (starts the saver when GNOME's idle monitor says the session is idle).
 // A value may follow as the next argument or after "=". The XSCREENSAVER_WINDOW variable
 // names a host window too. Every other argument is passed on, unchanged, to the Windows-style
 // command line. An unknown "--option", a value out of range, --size/--seconds/--seed without
@@ -20,6 +25,10 @@
 #include "platform/os/types.h"
 #include "shell/saver_mode.h"
 #include "shell/snapshot_run.h"
+
+// Which window system a run draws on: the session's (Wayland when WAYLAND_DISPLAY is set),
+// or the one a switch forces.
+enum class WindowSystemChoice { Automatic, X11, Wayland };
 
 struct LaunchOptions {
   std::string commandLine;  // program name and the remaining arguments, Windows-style
@@ -38,6 +47,11 @@ struct LaunchOptions {
   bool seeded = false;      // --seed given; otherwise the caller picks one from the time
   bool installXscreensaver = false;    // --install-xscreensaver: add us to ~/.xscreensaver
   bool uninstallXscreensaver = false;  // --uninstall-xscreensaver: take us out again
+  bool installWayland = false;         // --install-wayland[=TOOL]: the idle tools' lines
+  std::string waylandIdleTool;         // TOOL ("" = print them)
+  WindowSystemChoice windowSystem = WindowSystemChoice::Automatic;  // --x11 / --wayland
+  bool background = false;  // --background: the saver as a Wayland desktop's wallpaper
+  bool idleDaemon = false;  // --idle-daemon: start the saver when the session is idle
   std::string error;        // a usage error; empty when the arguments were understood
   std::string notice;       // something ignored, said on stderr before the run; or empty
 };

@@ -108,3 +108,31 @@ TEST(LaunchOptions, the_xscreensaver_list_switches_stand_alone) {
     EXPECT_NE(Parse(args).error, "") << args[0] << ' ' << (args.size() > 1 ? args[1] : "");
   }
 }
+
+TEST(LaunchOptions, the_wayland_switches) {
+  EXPECT_EQ(Parse({"/s"}).windowSystem, WindowSystemChoice::Automatic);
+  EXPECT_EQ(Parse({"/s", "--x11"}).windowSystem, WindowSystemChoice::X11);
+  EXPECT_EQ(Parse({"--wayland", "/t"}).windowSystem, WindowSystemChoice::Wayland);
+  const LaunchOptions background = Parse({"--background", "--at", "2009-03-05 13:30:00"});
+  ASSERT_EQ(background.error, "");
+  EXPECT_TRUE(background.background);
+  EXPECT_EQ(DecideLaunch(background).mode, Saver);
+  EXPECT_FALSE(DecideLaunch(background).hosted);
+  EXPECT_TRUE(Parse({"--idle-daemon"}).idleDaemon);
+  const LaunchOptions print = Parse({"--install-wayland"});
+  EXPECT_TRUE(print.installWayland);
+  EXPECT_EQ(print.waylandIdleTool, "");
+  EXPECT_EQ(Parse({"--install-wayland=hypridle"}).waylandIdleTool, "hypridle");
+  for (const std::vector<const char*>& args : std::vector<std::vector<const char*>>{
+           {"--x11", "--wayland"},
+           {"--background", "/s"},
+           {"--background", "--idle-daemon"},
+           {"--idle-daemon", "--snapshot", "x.png"},
+           {"-root", "--wayland"},
+           {"--background=yes"},
+           {"--install-wayland", "/s"},
+           {"--install-wayland", "--install-xscreensaver"},
+           {"--install-wayland=sway", "--wayland"}}) {
+    EXPECT_NE(Parse(args).error, "") << args[0] << ' ' << args[1 % args.size()];
+  }
+}

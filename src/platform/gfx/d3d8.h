@@ -365,7 +365,7 @@ public:
 // ---------------------------------------------------------------------------------------
 
 enum class GfxBackend {
-    OpenGl,     // Mesa OpenGL: headless (EGL surfaceless) or into an X11 window
+    OpenGl,     // Mesa OpenGL: headless (EGL surfaceless), into an X11 or a Wayland window
     Recording,  // no drawing: keeps state and records every call (gfx_recording.h)
 };
 
@@ -374,8 +374,8 @@ struct RecordingControl;  // gfx_recording.h
 // How Direct3DCreate8 builds the object. Zero means default.
 struct Direct3DDesc {
     GfxBackend backend = GfxBackend::OpenGl;
-    // The single adapter's current display mode; 0 = the X screen's size when a display is
-    // reachable, else 1920 x 1080.
+    // The single adapter's current display mode; 0 = the first Wayland output's size in a
+    // Wayland session, the X screen's size when a display is reachable, else 1920 x 1080.
     UINT displayWidth = 0;
     UINT displayHeight = 0;
     // Recording only: failure answers and the call log (may be null: a private one).

@@ -15,7 +15,8 @@ using WORD = std::uint16_t;
 using BOOL = std::int32_t;
 using LONG = std::int32_t;
 
-// Window handles are plain numbers: an X11 window id, or an id of the headless backend.
+// Window handles are plain numbers: an X11 window id, or an id of the Wayland or the headless
+// backend.
 // 0 is "no window". A number from the command line converts unchanged.
 using HWND = std::uintptr_t;
 using HINSTANCE = std::uintptr_t;

@@ -1,10 +1,13 @@
 #include "platform/os/user_files.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -26,6 +29,47 @@ bool WriteAll(int fd, std::string_view text) {
     done += static_cast<std::size_t>(put);
   }
   return true;
+}
+
+FileRead ReadUserFile(const std::string& path, std::string& text) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+  std::string bytes;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = read(fd, chunk, sizeof(chunk));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int saved = errno;
+      close(fd);
+      errno = saved;
+      return FileRead::Failed;
+    }
+    if (got == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  text = std::move(bytes);
+  return FileRead::Ok;
+}
+
+bool ReplaceUserFile(const std::string& path, const std::string& text, mode_t mode) {
+  std::string temp = path + ".tmp-XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool written = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+  if (close(fd) != 0 || !written || rename(temp.c_str(), path.c_str()) != 0) {
+    const int saved = errno;
+    unlink(temp.c_str());
+    errno = saved;
+    return false;
+  }
+  return true;
+}
+
+mode_t FileMode(const std::string& path, mode_t fallback) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : fallback;
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
-// Small pieces every writer of a per-user file needs: where the home folder is, and writing
-// a whole buffer to a descriptor.
+// Small pieces every writer of a per-user file needs: where the home folder is, reading a
+// whole file, writing a whole buffer to a descriptor, and replacing a file in one step.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -11,5 +13,16 @@ std::string HomeFolder();
 
 // Writes every byte (retrying after signals); false on any error.
 bool WriteAll(int fd, std::string_view text);
+
+enum class FileRead { Ok, Missing, Failed };
+// The whole file into `text` (untouched unless Ok); errno tells why it Failed.
+FileRead ReadUserFile(const std::string& path, std::string& text);
+
+// The new text replaces the file in one step (a temporary file beside it, renamed), with
+// `mode`; on failure the old file is untouched and errno tells why.
+bool ReplaceUserFile(const std::string& path, const std::string& text, mode_t mode);
+
+// The permissions of an existing file, or `fallback` when it cannot be read.
+mode_t FileMode(const std::string& path, mode_t fallback);
 
 }  // namespace platform

@@ -27,7 +27,20 @@ const char* HostUsageText() {
          "  -window           run in a window of its own (the test run)\n"
          "  -visual V         accepted; the host window's visual is used\n"
          "  -delay US         pause between frames in microseconds\n"
-         "  -fps              show the frames-per-second read-out\n";
+         "  -fps              show the frames-per-second read-out\n"
+         "\n"
+         "Wayland desktops (sway, Hyprland, KDE Plasma, GNOME, ...):\n"
+         "  --wayland, --x11  draw on this window system (default: Wayland when\n"
+         "                    WAYLAND_DISPLAY is set, X11 otherwise; a host's window\n"
+         "                    given by -root, -window-id, /p or /c:ID is X11's)\n"
+         "  --background      the garden under every window on each output (for\n"
+         "                    swaylock-plugin or as a wallpaper): takes no input, runs\n"
+         "                    until a stop signal (Wayland only)\n"
+         "  --idle-daemon     on GNOME: start /s when the session's idle monitor says the\n"
+         "                    desktop has been idle for its idle delay, unless something\n"
+         "                    (a playing video) inhibits idleness\n"
+         "  A run on Wayland stopped by SIGTERM, SIGINT or SIGHUP ends with status 0 (on\n"
+         "  X11 as killed by the signal, as XScreenSaver expects).\n";
 }
 
 const char* HostRegistrationUsageText() {
@@ -37,6 +50,11 @@ const char* HostRegistrationUsageText() {
          "                    add this executable to the end of the list (as a GL hack)\n"
          "  --uninstall-xscreensaver\n"
          "                    take it out of the list again\n"
+         "The idle tools of Wayland desktops:\n"
+         "  --install-wayland print the lines for swayidle (sway) and hypridle (Hyprland)\n"
+         "  --install-wayland=sway, --install-wayland=hypridle\n"
+         "                    add them to ~/.config/sway/config or ~/.config/hypr/hypridle.conf\n"
+         "                    (the old file is kept as FILE.bak)\n"
          "\n";
 }
 

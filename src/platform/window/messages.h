@@ -26,6 +26,9 @@
 //   keyboard focus leaving all of this process's windows: WM_ACTIVATEAPP(0) to each
 //     top-level window; coming back: WM_ACTIVATEAPP(1)
 //   monitors added, removed or resized (RandR): WM_DISPLAYCHANGE
+// From Wayland (wayland/wayland_input.cpp): the same messages for keys, buttons, the wheel and
+// motion (a touch is the left button); outputs coming or going give WM_DISPLAYCHANGE, a
+// toplevel's close WM_CLOSE.
 // WM_POWERBROADCAST is never generated on Linux (the desktop's suspend is not watched);
 // WM_SYSCOMMAND comes only from DefWindowProcA (Alt+F4 gives SC_CLOSE).
 // Main thread only.

@@ -25,6 +25,12 @@
 // - WS_CHILD: a child of the parent window, which may belong to another process.
 // Coordinates of top-level windows are virtual-screen pixels: the primary monitor's top-left
 // corner is (0, 0), as display_devices.h reports monitors.
+//
+// On Wayland (native_windows.h chooses; wayland/wayland_session.h) an HWND is a number of the
+// backend's own. The first WS_POPUP window made WS_EX_TOPMOST covers every output (a layer
+// surface on the overlay or background layer, or a full-screen toplevel on each output, outputs
+// added later included); further such windows find their outputs covered; WS_CAPTION is a
+// toplevel; there are no WS_CHILD windows, host windows or look-ups of other clients' windows.
 // Main thread only.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Inside the window service: what a backend (x11/, headless/) implements, and what the
+// Inside the window service: what a backend (x11/, wayland/, headless/) implements, and what the
 // generic layer (window_service.cpp: classes, window records, the queue, timers, dispatch)
 // offers the backend. Not for the system's code: it uses window.h, messages.h,
 // display_devices.h and bitmap.h.
@@ -65,11 +65,14 @@ class WindowBackend {
                          const std::uint32_t* rgb, int stride) = 0;
 };
 
-// The backend in use: chosen at the first call (X11 when a display can be opened; with no
-// display the X11 backend answers every creation with failure), or set by tests.
+// The backend in use: the default one, or one set by tests.
 WindowBackend& Backend();
 void SetBackend(WindowBackend* backend);  // null: back to the default choice
-WindowBackend& DefaultBackend();           // the X11 backend (x11/x11_backend.cpp)
+// X11 or Wayland, as native_windows.h chose (with no display the X11 backend answers every
+// creation with failure).
+WindowBackend& DefaultBackend();
+WindowBackend& X11WindowBackend();      // x11/x11_backend.cpp
+WindowBackend& WaylandWindowBackend();  // wayland/wayland_backend.cpp
 
 // ---- offered by the generic layer to backends ----------------------------------------
 // Appends an input or notification message to the queue.

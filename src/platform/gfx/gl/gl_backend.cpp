@@ -52,6 +52,8 @@
 #include "platform/gfx/gl/gl_presenter.h"
 #include "platform/gfx/gl/gl_state_cache.h"
 #include "platform/gfx/gl/gl_texture_upload.h"
+#include "platform/window/display_devices.h"
+#include "platform/window/native_windows.h"
 
 namespace {
 
@@ -90,6 +92,16 @@ void DisplaySize(const Direct3DDesc& desc, UINT* w, UINT* h) {
     if (*w && *h) return;
     *w = 1920;
     *h = 1080;
+    // On Wayland the first output is the desktop (it stands at (0, 0) among the devices).
+    if (platform::window::ActiveNativeWindows() == platform::window::NativeWindows::Wayland) {
+        DEVMODEA mode{};
+        mode.dmSize = sizeof mode;
+        if (EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode)) {
+            *w = mode.dmPelsWidth;
+            *h = mode.dmPelsHeight;
+        }
+        return;
+    }
     const char* env = std::getenv("DISPLAY");
     if (!env || !*env) return;
     if (Display* x = XOpenDisplay(nullptr)) {
@@ -1401,12 +1413,11 @@ void GlBackend::Clear(DeviceState& s, GfxSurface* colorTarget, GfxSurface* depth
 HRESULT GlBackend::Present(const D3DGAMMARAMP& ramp) {
     if (!Current()) return D3DERR_DEVICELOST;
     if (windowed_) {
-        int w = 0, h = 0;
-        ctx_.WindowSize(&w, &h);
-        cache_.BindFramebuffer(0);
-        if (w > 0 && h > 0) presenter_.Draw(cache_, backTexture_, w, h, false, ramp);
-        ctx_.SetSwapInterval(swapInterval_);
-        if (!ctx_.Swap()) return D3DERR_DEVICELOST;
+        const bool shown = ctx_.PresentToWindow(swapInterval_, [&](int w, int h) {
+            cache_.BindFramebuffer(0);
+            presenter_.Draw(cache_, backTexture_, w, h, false, ramp);
+        });
+        if (!shown) return D3DERR_DEVICELOST;
     } else {
         if (!frontTexture_ || frontW_ != backW_ || frontH_ != backH_) {
             if (frontFbo_) {

@@ -6,9 +6,12 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gfx/gl/gl_api.h"
+#include "platform/window/native_windows.h"
+#include "platform/window/wayland/wayland_native.h"
 
 namespace {
 
@@ -27,6 +30,8 @@ int g_headlessContexts = 0;
 // Every live context of the process, headless or windowed; when the last one goes, this
 // thread's EGL state is released too.
 int g_liveContexts = 0;
+// Contexts on the Wayland connection's EGL display (there is one display per connection).
+int g_waylandContexts = 0;
 
 // Terminating the last display lets EGL unload the driver, and a later device would load
 // it (and its code generator) again; the driver also keeps caches in its own globals that
@@ -88,6 +93,7 @@ GlContext::~GlContext() { Destroy(); }
 
 void GlContext::Destroy() {
     auto dpy = static_cast<EGLDisplay>(display_);
+    if (wayland_) platform::wayland::UnwatchTargets(this);
     if (dpy != EGL_NO_DISPLAY && display_) {
         if (t_current == context_) {
             eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -95,14 +101,22 @@ void GlContext::Destroy() {
             t_currentSurface = EGL_NO_SURFACE;
         }
         if (surface_) eglDestroySurface(dpy, static_cast<EGLSurface>(surface_));
+        for (const WaylandTarget& t : targets_) eglDestroySurface(dpy, static_cast<EGLSurface>(t.surface));
         if (context_) eglDestroyContext(dpy, static_cast<EGLContext>(context_));
-        // A window's display is its own; the surfaceless one goes with its last context.
-        if (x11Display_ || (headless_ && --g_headlessContexts == 0)) eglTerminate(dpy);
+        // An X11 window's display is its own; the Wayland connection's and the surfaceless
+        // one go with their last context.
+        if (x11Display_ || (headless_ && --g_headlessContexts == 0) ||
+            (wayland_ && context_ && --g_waylandContexts == 0)) {
+            eglTerminate(dpy);
+        }
         if (context_ && --g_liveContexts == 0) eglReleaseThread();
     }
     if (x11Display_) XCloseDisplay(static_cast<Display*>(x11Display_));
-    display_ = context_ = surface_ = x11Display_ = nullptr;
+    display_ = context_ = surface_ = x11Display_ = config_ = nullptr;
     headless_ = false;
+    wayland_ = false;
+    waylandWindow_ = 0;
+    targets_.clear();
 }
 
 bool GlContext::CreateHeadless(std::string* error) {
@@ -127,6 +141,9 @@ bool GlContext::CreateHeadless(std::string* error) {
 }
 
 bool GlContext::CreateForWindow(std::uintptr_t window, std::string* error) {
+    if (platform::window::ActiveNativeWindows() == platform::window::NativeWindows::Wayland) {
+        return CreateForWaylandWindow(window, error);
+    }
     Display* x = XOpenDisplay(nullptr);
     if (!x) {
         if (error) *error = "cannot open the X display";
@@ -197,7 +214,115 @@ bool GlContext::CreateForWindow(std::uintptr_t window, std::string* error) {
     return MakeCurrent();
 }
 
+bool GlContext::CreateForWaylandWindow(std::uintptr_t window, std::string* error) {
+    std::vector<platform::wayland::SurfaceTarget> targets;
+    if (!platform::wayland::WindowTargets(static_cast<HWND>(window), &targets)) {
+        if (error) *error = "no such Wayland window";
+        return false;
+    }
+    auto get = GetPlatformDisplay();
+    EGLDisplay dpy = get ? get(EGL_PLATFORM_WAYLAND_KHR, platform::wayland::SharedDisplay(), nullptr)
+                         : EGL_NO_DISPLAY;
+    if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, nullptr, nullptr)) {
+        if (error) *error = "no EGL display on Wayland";
+        return false;
+    }
+    auto fail = [dpy, error](const std::string& why) {
+        if (error) *error = why;
+        if (g_waylandContexts == 0) eglTerminate(dpy);
+        return false;
+    };
+    if (!eglBindAPI(EGL_OPENGL_API)) return fail("EGL cannot bind desktop OpenGL");
+    const EGLint want[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                           EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    EGLConfig configs[64];
+    EGLint count = 0;
+    eglChooseConfig(dpy, want, configs, 64, &count);
+    if (count <= 0) return fail("no EGL config for Wayland windows");
+    // Without alpha the buffers are XRGB: the compositor shows them opaque, as the picture is.
+    EGLConfig chosen = configs[0];
+    for (EGLint i = 0; i < count; ++i) {
+        EGLint alpha = -1;
+        eglGetConfigAttrib(dpy, configs[i], EGL_ALPHA_SIZE, &alpha);
+        if (alpha == 0) {
+            chosen = configs[i];
+            break;
+        }
+    }
+    EGLContext ctx = eglCreateContext(dpy, chosen, EGL_NO_CONTEXT, nullptr);
+    if (ctx == EGL_NO_CONTEXT) return fail(std::string("eglCreateContext: ") + EglErrorText());
+    KeepDriverLoaded();
+    display_ = dpy;
+    context_ = ctx;
+    config_ = chosen;
+    wayland_ = true;
+    waylandWindow_ = window;
+    ++g_waylandContexts;
+    ++g_liveContexts;
+    platform::wayland::WatchTargets(this, &GlContext::WaylandTargetGone);
+    return MakeCurrent();
+}
+
+void GlContext::WaylandTargetGone(void* self, std::uint64_t id) {
+    static_cast<GlContext*>(self)->DropWaylandTarget(id);
+}
+
+void GlContext::DropWaylandTarget(std::uint64_t id) {
+    auto it = std::find_if(targets_.begin(), targets_.end(),
+                           [id](const WaylandTarget& t) { return t.id == id; });
+    if (it == targets_.end()) return;
+    auto dpy = static_cast<EGLDisplay>(display_);
+    // Not current any more before it goes: its wl_egl_window is destroyed right after.
+    if (t_current == context_ && t_currentSurface == it->surface) {
+        eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_));
+        t_currentSurface = EGL_NO_SURFACE;
+    }
+    eglDestroySurface(dpy, static_cast<EGLSurface>(it->surface));
+    targets_.erase(it);
+}
+
+// The window's targets now: EGL surfaces for new ones, sizes of all (the surfaces of outputs
+// that went were dropped as they went).
+void GlContext::SyncWaylandTargets() {
+    std::vector<platform::wayland::SurfaceTarget> now;
+    if (!platform::wayland::WindowTargets(static_cast<HWND>(waylandWindow_), &now)) now.clear();
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        const bool kept = std::any_of(now.begin(), now.end(),
+                                      [&](const auto& t) { return t.id == it->id; });
+        if (kept) {
+            ++it;
+            continue;
+        }
+        const std::uint64_t id = it->id;
+        DropWaylandTarget(id);
+        it = targets_.begin();
+    }
+    for (const auto& t : now) {
+        auto it = std::find_if(targets_.begin(), targets_.end(),
+                               [&](const WaylandTarget& x) { return x.id == t.id; });
+        if (it == targets_.end()) {
+            EGLSurface surface = eglCreatePlatformWindowSurface(
+                static_cast<EGLDisplay>(display_), static_cast<EGLConfig>(config_), t.eglWindow, nullptr);
+            if (surface == EGL_NO_SURFACE) continue;
+            targets_.push_back(WaylandTarget{t.id, surface, t.width, t.height, false});
+        } else {
+            it->width = t.width;
+            it->height = t.height;
+        }
+    }
+}
+
 bool GlContext::MakeCurrent() {
+    if (wayland_) {
+        // Any of the window's surfaces, or none: every draw goes into an FBO.
+        if (t_current == context_) return true;
+        if (!eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                            static_cast<EGLContext>(context_)))
+            return false;
+        t_current = context_;
+        t_currentSurface = EGL_NO_SURFACE;
+        return true;
+    }
     if (t_current == context_ && t_currentSurface == surface_) return true;
     auto s = surface_ ? static_cast<EGLSurface>(surface_) : EGL_NO_SURFACE;
     if (!eglMakeCurrent(static_cast<EGLDisplay>(display_), s, s, static_cast<EGLContext>(context_)))
@@ -207,25 +332,40 @@ bool GlContext::MakeCurrent() {
     return true;
 }
 
-void GlContext::WindowSize(int* width, int* height) const {
-    EGLint w = 0, h = 0;
-    if (surface_) {
-        eglQuerySurface(static_cast<EGLDisplay>(display_), static_cast<EGLSurface>(surface_), EGL_WIDTH, &w);
-        eglQuerySurface(static_cast<EGLDisplay>(display_), static_cast<EGLSurface>(surface_), EGL_HEIGHT, &h);
+bool GlContext::PresentToWindow(int swapInterval, const std::function<void(int, int)>& draw) {
+    auto dpy = static_cast<EGLDisplay>(display_);
+    auto ctx = static_cast<EGLContext>(context_);
+    if (wayland_) {
+        SyncWaylandTargets();
+        for (WaylandTarget& t : targets_) {
+            auto surface = static_cast<EGLSurface>(t.surface);
+            if (t.width <= 0 || t.height <= 0 || !eglMakeCurrent(dpy, surface, surface, ctx)) continue;
+            t_current = context_;
+            t_currentSurface = t.surface;
+            // Never wait for the compositor's frame callback: an output that is off or hidden
+            // sends none, and the wait would hold up input and the other outputs. The loop's
+            // own pause paces the frames.
+            if (!t.intervalSet) {
+                eglSwapInterval(dpy, 0);
+                t.intervalSet = true;
+            }
+            draw(t.width, t.height);
+            // A surface whose output is going may refuse the frame; the others still show it.
+            eglSwapBuffers(dpy, surface);
+        }
+        return true;
     }
-    *width = w;
-    *height = h;
-}
-
-void GlContext::SetSwapInterval(int interval) {
-    if (!surface_ || interval == swapInterval_) return;
-    eglSwapInterval(static_cast<EGLDisplay>(display_), interval);
-    swapInterval_ = interval;
-}
-
-bool GlContext::Swap() {
     if (!surface_) return true;
-    return eglSwapBuffers(static_cast<EGLDisplay>(display_), static_cast<EGLSurface>(surface_));
+    if (!MakeCurrent()) return false;
+    EGLint w = 0, h = 0;
+    eglQuerySurface(dpy, static_cast<EGLSurface>(surface_), EGL_WIDTH, &w);
+    eglQuerySurface(dpy, static_cast<EGLSurface>(surface_), EGL_HEIGHT, &h);
+    if (w > 0 && h > 0) draw(w, h);
+    if (swapInterval != swapInterval_) {
+        eglSwapInterval(dpy, swapInterval);
+        swapInterval_ = swapInterval;
+    }
+    return eglSwapBuffers(dpy, static_cast<EGLSurface>(surface_));
 }
 
 // -- extension entry points ------------------------------------------------------------------

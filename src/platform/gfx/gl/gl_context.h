@@ -1,15 +1,21 @@
-// An OpenGL context through EGL on Mesa, in one of two places:
+// An OpenGL context through EGL on Mesa, in one of three places:
 //   - headless: EGL surfaceless (no display needed); everything is drawn into FBOs;
-//   - an X11 window given by id: a window surface on it, for Present.
+//   - an X11 window given by id: a window surface on it, for Present;
+//   - a Wayland window of the window service (EGL's Wayland platform): a window surface on
+//     each of its wl_egl_windows, one per output it covers, made and dropped as outputs come
+//     and go.
 // We ask for no version, which on Mesa yields the newest compatibility profile (4.5 on
 // llvmpipe): fixed function, ARB_vertex_program and FBOs in one context.
 //
-// Usage: GlContext c; if (!c.CreateHeadless(&err)) ...; c.MakeCurrent(); ... c.Swap();
+// Usage: GlContext c; if (!c.CreateHeadless(&err)) ...; c.MakeCurrent(); ...
+//        c.PresentToWindow(interval, [&](int w, int h) { ...draw into framebuffer 0... });
 // One context per device; MakeCurrent is cheap when it is already current.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 class GlContext {
 public:
@@ -19,17 +25,29 @@ public:
     ~GlContext();
 
     bool CreateHeadless(std::string* error);
-    // window: an X11 Window id on the display named by $DISPLAY.
+    // window: a Wayland window of the window service, or else an X11 Window id on the
+    // display named by $DISPLAY.
     bool CreateForWindow(std::uintptr_t window, std::string* error);
 
+    // Current with no surface, or with any of the window's: drawing goes into FBOs.
     bool MakeCurrent();
-    bool windowed() const { return surface_ != nullptr; }
-    // Size of the window surface in pixels (0 x 0 headless).
-    void WindowSize(int* width, int* height) const;
-    void SetSwapInterval(int interval);
-    bool Swap();
+    bool windowed() const { return surface_ != nullptr || wayland_; }
+    // Shows a frame: for each of the window's surfaces, makes it current with the default
+    // framebuffer bound, calls draw(width, height) and swaps. A surface of 0 x 0 is skipped.
+    // False when the window can no longer be shown (the device is lost).
+    bool PresentToWindow(int swapInterval, const std::function<void(int, int)>& draw);
 
 private:
+    struct WaylandTarget {
+        std::uint64_t id;
+        void* surface;  // EGLSurface
+        int width, height;
+        bool intervalSet;
+    };
+    bool CreateForWaylandWindow(std::uintptr_t window, std::string* error);
+    void SyncWaylandTargets();
+    static void WaylandTargetGone(void* self, std::uint64_t id);
+    void DropWaylandTarget(std::uint64_t id);
     void Destroy();
     void* display_ = nullptr;   // EGLDisplay
     void* context_ = nullptr;   // EGLContext
@@ -37,4 +55,9 @@ private:
     void* x11Display_ = nullptr;  // Display*, ours, for the window case
     bool headless_ = false;       // holds a share of the surfaceless display
     int swapInterval_ = -1;
+    // Wayland: the window and an EGL surface for each of its current targets.
+    bool wayland_ = false;
+    std::uintptr_t waylandWindow_ = 0;
+    void* config_ = nullptr;  // EGLConfig of the window surfaces
+    std::vector<WaylandTarget> targets_;
 };

@@ -639,15 +639,6 @@ bool NativeWindow(HWND window, Display** display, ::Window* xwindow) {
 
 }  // namespace platform::x11
 
-platform::window::WindowBackend& platform::window::DefaultBackend() {
+platform::window::WindowBackend& platform::window::X11WindowBackend() {
   return platform::x11::TheBackend();
-}
-
-void platform::EndProcessWhenDisplayGoes() {
-  static bool watching = false;
-  if (watching) return;
-  if (Display* display = platform::x11::SharedDisplay()) {
-    watching = true;
-    platform::x11::WatchServerConnection(display);
-  }
 }

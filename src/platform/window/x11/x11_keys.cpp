@@ -1,53 +1,15 @@
 // Key presses as Win32 virtual-key codes.
 #include <X11/XKBlib.h>
-#include <X11/keysym.h>
 
+#include "platform/window/keysym_keys.h"
 #include "platform/window/x11/x11_internal.h"
 
 namespace platform::x11 {
-namespace {
-WPARAM VirtualKey(KeySym k) {
-  if (k >= XK_a && k <= XK_z) return static_cast<WPARAM>('A' + (k - XK_a));
-  if (k >= XK_A && k <= XK_Z) return static_cast<WPARAM>('A' + (k - XK_A));
-  if (k >= XK_0 && k <= XK_9) return static_cast<WPARAM>('0' + (k - XK_0));
-  if (k >= XK_KP_0 && k <= XK_KP_9) return VK_NUMPAD0 + (k - XK_KP_0);
-  if (k >= XK_F1 && k <= XK_F24) return VK_F1 + (k - XK_F1);
-  switch (k) {
-    case XK_BackSpace: return VK_BACK;
-    case XK_Tab: case XK_ISO_Left_Tab: return VK_TAB;
-    case XK_Return: case XK_KP_Enter: return VK_RETURN;
-    case XK_Shift_L: case XK_Shift_R: return VK_SHIFT;
-    case XK_Control_L: case XK_Control_R: return VK_CONTROL;
-    case XK_Alt_L: case XK_Alt_R: case XK_Meta_L: case XK_Meta_R: case XK_ISO_Level3_Shift:
-      return VK_MENU;
-    case XK_Pause: return VK_PAUSE;
-    case XK_Caps_Lock: return VK_CAPITAL;
-    case XK_Escape: return VK_ESCAPE;
-    case XK_space: return VK_SPACE;
-    case XK_Prior: return VK_PRIOR;
-    case XK_Next: return VK_NEXT;
-    case XK_End: return VK_END;
-    case XK_Home: return VK_HOME;
-    case XK_Left: return VK_LEFT;
-    case XK_Up: return VK_UP;
-    case XK_Right: return VK_RIGHT;
-    case XK_Down: return VK_DOWN;
-    case XK_Insert: return VK_INSERT;
-    case XK_Delete: return VK_DELETE;
-    case XK_Super_L: return VK_LWIN;
-    case XK_Super_R: return VK_RWIN;
-    case XK_Menu: return VK_APPS;
-    case XK_Num_Lock: return VK_NUMLOCK;
-    case XK_Scroll_Lock: return VK_SCROLL;
-    default: return VK_OEM_1;  // punctuation and the rest: still a key
-  }
-}
-}  // namespace
 
 KeyTranslation TranslateKey(Display* display, XKeyEvent& event) {
   const KeySym k = XkbKeycodeToKeysym(display, static_cast<KeyCode>(event.keycode), 0, 0);
   KeyTranslation t;
-  t.vk = VirtualKey(k);
+  t.vk = platform::window::VirtualKeyFromKeysym(static_cast<std::uint32_t>(k));
   t.altDown = (event.state & Mod1Mask) != 0 || t.vk == VK_MENU;
   t.system = t.altDown || t.vk == VK_F10;
   return t;

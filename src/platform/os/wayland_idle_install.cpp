@@ -1,0 +1,140 @@
+#include "platform/os/wayland_idle_install.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/os/user_files.h"
+
+namespace platform {
+namespace {
+constexpr int kIdleSeconds = 600;
+constexpr const char kMark[] = "# marwick3d:";
+
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "marwick3d: %s\n", why.c_str());
+  return 1;
+}
+
+// The resume command ends the run that the timeout started, and no other program.
+std::string StopCommand(const std::string& saver) {
+  return "pkill -TERM -f \"^" + saver + " /s\"";
+}
+
+// mkdir -p for the folders of a per-user file (mode 0755, as the desktop makes them).
+bool MakeFolders(const std::string& file) {
+  for (std::size_t at = file.find('/', 1); at != std::string::npos; at = file.find('/', at + 1)) {
+    const std::string folder = file.substr(0, at);
+    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+// Adds `lines` at the end of `path` (a new file: `start` and then the lines).
+int AddLines(const std::string& path, const std::string& lines, const std::string& start) {
+  std::string before;
+  switch (ReadUserFile(path, before)) {
+    case FileRead::Failed:
+      return Fail("cannot read " + path + " (" + std::strerror(errno) + ")");
+    case FileRead::Missing: {
+      std::string text = start;
+      if (!text.empty() && text.back() != '\n') text += '\n';
+      if (!text.empty()) text += '\n';
+      if (!MakeFolders(path) || !ReplaceUserFile(path, text + lines, 0644)) {
+        return Fail("could not write " + path + " (" + std::strerror(errno) + ")");
+      }
+      std::printf("marwick3d: %s: written with the saver's lines\n", path.c_str());
+      return 0;
+    }
+    case FileRead::Ok:
+      break;
+  }
+  if (before.find(kMark) != std::string::npos) {
+    std::printf("marwick3d: %s: the saver's lines are there already\n", path.c_str());
+    return 0;
+  }
+  const mode_t mode = FileMode(path, 0644);
+  if (!ReplaceUserFile(path + ".bak", before, mode)) {
+    return Fail("could not keep a backup of " + path + " (" + std::strerror(errno) +
+                "); the file is unchanged");
+  }
+  std::string after = before;
+  if (!after.empty() && after.back() != '\n') after += '\n';
+  if (!after.empty()) after += '\n';
+  if (!ReplaceUserFile(path, after + lines, mode)) {
+    return Fail("could not write " + path + " (" + std::strerror(errno) + "); it is unchanged");
+  }
+  std::printf("marwick3d: %s: the saver's lines added at the end (the old file is %s.bak)\n",
+              path.c_str(), path.c_str());
+  return 0;
+}
+}  // namespace
+
+WaylandIdlePaths DefaultWaylandIdlePaths() {
+  WaylandIdlePaths paths;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && xdg[0] == '/') {
+    paths.configHome = xdg;
+  } else if (const std::string home = HomeFolder(); !home.empty()) {
+    paths.configHome = home + "/.config";
+  }
+  paths.swayDefaults = "/etc/sway/config";
+  char exe[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  if (length > 0) paths.saver.assign(exe, static_cast<std::size_t>(length));
+  return paths;
+}
+
+std::string SwayIdleLines(const std::string& saver) {
+  return std::string(kMark) + " the garden clock after 10 idle minutes\n" +
+         "exec swayidle -w timeout " + std::to_string(kIdleSeconds) + " '" + saver + " /s' resume '" +
+         StopCommand(saver) + "'\n";
+}
+
+std::string HypridleLines(const std::string& saver) {
+  return std::string(kMark) + " the garden clock after 10 idle minutes\n" +
+         "listener {\n"
+         "    timeout = " + std::to_string(kIdleSeconds) + "\n" +
+         "    on-timeout = " + saver + " /s\n" +
+         "    on-resume = " + StopCommand(saver) + "\n" +
+         "}\n";
+}
+
+int InstallWaylandIdle(const std::string& tool, const WaylandIdlePaths& paths) {
+  if (!tool.empty() && tool != "sway" && tool != "hypridle") {
+    std::fprintf(stderr, "marwick3d: --install-wayland knows 'sway' and 'hypridle', not '%s'\n",
+                 tool.c_str());
+    return 2;
+  }
+  if (paths.saver.empty()) return Fail("cannot tell where this executable is");
+  if (paths.saver.find_first_of(" \t\"\\'") != std::string::npos) {
+    return Fail("the executable's path '" + paths.saver +
+                "' holds a blank or quote, which the idle tools' commands cannot carry");
+  }
+  const std::string sway = paths.configHome + "/sway/config";
+  const std::string hypridle = paths.configHome + "/hypr/hypridle.conf";
+  if (tool.empty()) {
+    std::printf("# sway (and other wlroots desktops): in %s\n%s\n"
+                "# Hyprland: in %s\n%s\n"
+                "# marwick3d --install-wayland=sway or =hypridle adds them there.\n",
+                paths.configHome.empty() ? "~/.config/sway/config" : sway.c_str(),
+                SwayIdleLines(paths.saver).c_str(),
+                paths.configHome.empty() ? "~/.config/hypr/hypridle.conf" : hypridle.c_str(),
+                HypridleLines(paths.saver).c_str());
+    return 0;
+  }
+  if (paths.configHome.empty()) return Fail("no home folder: cannot find the configuration");
+  if (tool == "sway") {
+    std::string defaults;
+    ReadUserFile(paths.swayDefaults, defaults);
+    return AddLines(sway, SwayIdleLines(paths.saver), defaults);
+  }
+  return AddLines(hypridle, HypridleLines(paths.saver), "");
+}
+
+}  // namespace platform

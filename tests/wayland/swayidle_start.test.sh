@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# swayidle starts the saver when the session is idle and input ends it, with the line that
+# `marwick3d --install-wayland` gives for sway (its timeout of 10 minutes made 1 second, and
+# the run set at a fixed afternoon): `exec swayidle -w timeout N 'marwick3d /s' resume '...'`.
+BIN=$(readlink -f "$1")  # the lines name the resolved executable
+source "$(dirname "$0")/wayland_session.sh"
+command -v swayidle >/dev/null || skip "swayidle is not installed"
+start_sway 1
+
+saver_process() { pgrep -f -- "^$BIN /s" | head -1; }
+saver_started() { [[ -n $(saver_process) ]]; }
+
+line=$("$BIN" --install-wayland | grep -m1 '^exec swayidle ')
+[[ -n $line ]] || { bad "--install-wayland gives no swayidle line"; exit 1; }
+line=${line#exec }
+line=${line/timeout 600 /timeout 1 }
+line=${line/ \/s\'/ \/s --at \"${DAYTIME[1]}\"\'}
+echo "running: $line"
+eval "exec $line" >"$WORK/swayidle.log" 2>&1 &
+IDLE_PID=$!
+PIDS+=("$IDLE_PID")
+if poll_until "$WAIT_LIMIT" saver_started; then ok "swayidle starts the saver when the session is idle"
+else bad "swayidle did not start it: $(tail -3 "$WORK/swayidle.log")"; exit 1; fi
+SAVER_PID=$(saver_process)
+wait_for_garden HEADLESS-1 && ok "the garden shows" || bad "no garden on the output"
+
+key a
+if poll_until "$WAIT_LIMIT" process_gone "$SAVER_PID"; then ok "a key ends it"
+else bad "a key did not end it"; kill "$SAVER_PID"; fi
+# swayidle would start it again after the next idle second.
+kill "$IDLE_PID"
+wait "$IDLE_PID" 2>/dev/null
+pkill -TERM -f -- "^$BIN /s"
+no_saver() { ! saver_started; }
+poll_until "$WAIT_LIMIT" no_saver || bad "a saver is left running"
+if errors=$(complaints "$WORK/swayidle.log"); then bad "in the log: $errors"; else ok "no protocol error or sanitizer report in the log"; fi
+exit $FAIL
