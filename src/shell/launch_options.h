@@ -2,7 +2,7 @@
 // command_line.h so that grammar stays exactly as screensaver hosts expect it.
 //
 // Recognised (one or two dashes): -root, -window-id ID (decimal or 0x hex), -window,
-// -visual V, -delay US, -fps; two dashes only: --help, --version, --at "YYYY-MM-DD HH:MM:SS"
+// -visual V, -delay US, -fps, -render-scale auto|0.5..1; two dashes only: --help, --version, --at "YYYY-MM-DD HH:MM:SS"
 // (every mode), the picture run --snapshot FILE with --size WxH, --seconds S, --seed N, and
 // --install-xscreensaver / --uninstall-xscreensaver (alone: they only edit ~/.xscreensaver).
 // A value may follow as the next argument or after "=". The XSCREENSAVER_WINDOW variable
@@ -16,6 +16,7 @@
 #pragma once
 #include <string>
 
+#include "platform/gfx/gfx_scene_picture.h"
 #include "platform/os/clock.h"
 #include "platform/os/types.h"
 #include "shell/saver_mode.h"
@@ -36,6 +37,8 @@ struct LaunchOptions {
   bool snapshot = false;    // --snapshot: write one picture and end (snapshot_run.h)
   SnapshotRequest snapshotRequest;  // path, size and seconds; seed valid when `seeded`
   bool seeded = false;      // --seed given; otherwise the caller picks one from the time
+  bool hasRenderScale = false;  // --render-scale given (otherwise automatic)
+  RenderScaleSetting renderScale{.automatic = true};
   bool installXscreensaver = false;    // --install-xscreensaver: add us to ~/.xscreensaver
   bool uninstallXscreensaver = false;  // --uninstall-xscreensaver: take us out again
   std::string error;        // a usage error; empty when the arguments were understood

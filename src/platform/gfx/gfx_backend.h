@@ -96,6 +96,13 @@ public:
     virtual HRESULT ReadPixels(GfxSurface* surface, bool presented, const D3DGAMMARAMP& ramp,
                                struct GfxImage* out) = 0;
     virtual struct GfxStats Stats() const = 0;
+
+    // The scene's picture (gfx_scene_picture.h). A backend that keeps none draws everything
+    // at full size and cannot copy it.
+    virtual void BeginScenePicture() {}
+    virtual void EndScenePicture() {}
+    virtual HRESULT CopyScenePicture(GfxTexture&) { return D3DERR_NOTAVAILABLE; }
+    virtual float RenderScale() const { return 1.0f; }
 };
 
 // Backends the object can make (each lives in its own folder).

@@ -67,6 +67,7 @@ const char* kRhwProgram =
 
 GlBackend::~GlBackend() {
     if (!Current()) return;
+    DestroySceneTarget();
     for (const auto& e : fbos_) glDeleteFramebuffers(1, &e.fbo);
     if (frontFbo_) glDeleteFramebuffers(1, &frontFbo_);
     GLuint textures[] = {backTexture_, frontTexture_, white_};
@@ -93,6 +94,7 @@ HRESULT GlBackend::Start(HWND window, const D3DPRESENT_PARAMETERS& params) {
     cache_.Invalidate();
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     dxtUpload_ = ChooseDxtUpload(renderer ? renderer : "");
+    ChooseRenderScale(renderer ? renderer : "");
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);

@@ -8,6 +8,7 @@
 //   gl_states.cpp      render states, transforms, lighting, fog, texture stages
 //   gl_draw.cpp        vertex arrays, draw calls, clears
 //   gl_present.cpp     gamma copy, swap, read-back
+//   gl_scene_target.cpp  the scene's picture: render scale, scale-up, the cut's copy
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include "platform/gfx/gl/gl_presenter.h"
 #include "platform/gfx/gl/gl_state_cache.h"
 #include "platform/gfx/gl/gl_texture_upload.h"
+#include "platform/gfx/render_scale_controller.h"
 
 // A Direct3D colour as GL's (r, g, b, a) in 0..1 (gl_states.cpp).
 void ColorValue(D3DCOLOR c, float out[4]);
@@ -73,6 +75,10 @@ public:
     HRESULT Present(const D3DGAMMARAMP& ramp) override;
     HRESULT ReadPixels(GfxSurface* surface, bool presented, const D3DGAMMARAMP& ramp,
                        GfxImage* out) override;
+    void BeginScenePicture() override;
+    void EndScenePicture() override;
+    HRESULT CopyScenePicture(GfxTexture& texture) override;
+    float RenderScale() const override { return static_cast<float>(scaleController_.scale()); }
     GfxStats Stats() const override {
         GfxStats s = stats_;
         s.glStateCalls = cache_.calls;
@@ -86,6 +92,14 @@ private:
     void ForgetFramebuffers(GLuint color, GLuint depth);
     // Binds the target and returns its size.
     void BindTarget(GfxSurface* colorTarget, GfxSurface* depth, UINT* w, UINT* h);
+    // The scene target instead of the back buffer while a scene picture is drawn: its names,
+    // with targetScaleX_/Y_ set. False when no scene picture is being drawn.
+    bool BindSceneTarget(GfxSurface* depth, GLuint* color, GLuint* depthName);
+    void DestroySceneTarget();
+    void ChooseRenderScale(const std::string& renderer);
+    // Copies a framebuffer's picture into another, scaled (bilinear) when the sizes differ.
+    void Blit(GLuint from, UINT fromW, UINT fromH, GLuint to, UINT toW, UINT toH);
+    void TimePresentedFrame();
     void ApplyViewport(const DeviceState& s, UINT targetW, UINT targetH);
     void ApplyRenderStates(const DeviceState& s);
     void ApplyFixedFunction(DeviceState& s, DWORD fvf);
@@ -107,6 +121,7 @@ private:
     GlPresenter presenter_;
     GLuint backTexture_ = 0;
     UINT backW_ = 0, backH_ = 0;
+    D3DFORMAT backFormat_ = D3DFMT_X8R8G8B8;
     GLuint frontTexture_ = 0, frontFbo_ = 0;
     UINT frontW_ = 0, frontH_ = 0;
     bool presentedOnce_ = false;
@@ -146,5 +161,14 @@ private:
     bool renderStatesStale_ = false;
     bool debug_ = false;  // MARWICK_GFX_DEBUG: report GL errors after each draw
     GlDxtUpload dxtUpload_ = GlDxtUpload::Compressed;
+    // The scene picture (gl_scene_target.cpp).
+    RenderScaleController scaleController_;
+    GLuint sceneTexture_ = 0, sceneDepth_ = 0;
+    D3DFORMAT sceneDepthFormat_ = D3DFMT_UNKNOWN;
+    UINT sceneW_ = 0, sceneH_ = 0;
+    bool sceneActive_ = false;  // between Begin and End: back-buffer draws go to the scene target
+    bool sceneKept_ = false;    // the target holds the last frame's finished picture
+    float targetScaleX_ = 1.0f, targetScaleY_ = 1.0f;  // bound target's pixels per back-buffer pixel
+    double lastPresent_ = -1;   // seconds, steady clock
     GfxStats stats_;
 };

@@ -1,6 +1,7 @@
 // The OpenGL backend's drawing: vertex arrays, draw calls, clears.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -296,6 +297,12 @@ void GlBackend::Clear(DeviceState& s, GfxSurface* colorTarget, GfxSurface* depth
         x2 = std::min<LONG>(x2, static_cast<LONG>(v.X + v.Width));
         y2 = std::min<LONG>(y2, static_cast<LONG>(v.Y + v.Height));
         if (x2 <= x1 || y2 <= y1) return;
+        if (targetScaleX_ != 1.0f || targetScaleY_ != 1.0f) {  // the scene target's pixels
+            x1 = static_cast<LONG>(std::lround(static_cast<float>(x1) * targetScaleX_));
+            x2 = static_cast<LONG>(std::lround(static_cast<float>(x2) * targetScaleX_));
+            y1 = static_cast<LONG>(std::lround(static_cast<float>(y1) * targetScaleY_));
+            y2 = static_cast<LONG>(std::lround(static_cast<float>(y2) * targetScaleY_));
+        }
         glScissor(x1, y1, x2 - x1, y2 - y1);
         glClear(mask);
     };

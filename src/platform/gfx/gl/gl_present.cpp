@@ -4,6 +4,7 @@
 
 HRESULT GlBackend::Present(const D3DGAMMARAMP& ramp) {
     if (!Current()) return D3DERR_DEVICELOST;
+    EndScenePicture();  // a scene picture not ended yet is scaled up now
     if (windowed_) {
         int w = 0, h = 0;
         ctx_.WindowSize(&w, &h);
@@ -39,6 +40,7 @@ HRESULT GlBackend::Present(const D3DGAMMARAMP& ramp) {
     }
     presentedOnce_ = true;
     stats_.presents++;
+    TimePresentedFrame();
     // The copy switched depth, blending and culling off: the next draw sets them again.
     renderStatesStale_ = true;
     return D3D_OK;

@@ -1,6 +1,7 @@
 // The OpenGL backend's states: render states, transforms, lighting, fog, texture stages.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/gfx/gl/gl_backend.h"
@@ -194,8 +195,17 @@ void GlBackend::ApplyViewport(const DeviceState& s, UINT targetW, UINT targetH) 
     const D3DVIEWPORT8& v = s.viewport;
     const UINT w = std::min(v.Width, targetW > v.X ? targetW - v.X : 0);
     const UINT h = std::min(v.Height, targetH > v.Y ? targetH - v.Y : 0);
-    cache_.Viewport(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLsizei>(w),
-                    static_cast<GLsizei>(h));
+    if (targetScaleX_ != 1.0f || targetScaleY_ != 1.0f) {
+        // The scene target at the render scale: the same rectangle in its pixels.
+        const GLint x0 = static_cast<GLint>(std::lround(static_cast<float>(v.X) * targetScaleX_));
+        const GLint y0 = static_cast<GLint>(std::lround(static_cast<float>(v.Y) * targetScaleY_));
+        const GLint x1 = static_cast<GLint>(std::lround(static_cast<float>(v.X + w) * targetScaleX_));
+        const GLint y1 = static_cast<GLint>(std::lround(static_cast<float>(v.Y + h) * targetScaleY_));
+        cache_.Viewport(x0, y0, x1 - x0, y1 - y0);
+    } else {
+        cache_.Viewport(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLsizei>(w),
+                        static_cast<GLsizei>(h));
+    }
     cache_.DepthRange(v.MinZ, v.MaxZ);
 }
 

@@ -1,6 +1,7 @@
 // The OpenGL backend's targets: the back buffer, framebuffer objects, binding a target.
 
 #include "platform/gfx/gl/gl_backend.h"
+#include "platform/gfx/gl/gl_formats.h"
 
 bool GlBackend::CreateBackBuffer(UINT w, UINT h, D3DFORMAT format) {
     if (backTexture_) {
@@ -18,6 +19,8 @@ bool GlBackend::CreateBackBuffer(UINT w, UINT h, D3DFORMAT format) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     backW_ = w;
     backH_ = h;
+    backFormat_ = format;
+    DestroySceneTarget();  // made again at the new size by the next scene picture
     // A freshly created back buffer is black, as a cleared Direct3D one would be.
     GLuint fbo = FramebufferFor(backTexture_, 0);
     cache_.BindFramebuffer(fbo);
@@ -55,14 +58,17 @@ void GlBackend::ForgetFramebuffers(GLuint color, GLuint depth) {
 
 void GlBackend::BindTarget(GfxSurface* colorTarget, GfxSurface* depth, UINT* w, UINT* h) {
     GLuint color = backTexture_;
+    GLuint d = depth ? static_cast<GLuint>(depth->backendHandle) : 0;
     *w = backW_;
     *h = backH_;
+    targetScaleX_ = targetScaleY_ = 1.0f;
     if (colorTarget) {
         color = static_cast<GLuint>(colorTarget->owner()->backendHandle);
         *w = colorTarget->desc().Width;
         *h = colorTarget->desc().Height;
+    } else {
+        BindSceneTarget(depth, &color, &d);  // sizes stay the back buffer's, in Direct3D's pixels
     }
-    const GLuint d = depth ? static_cast<GLuint>(depth->backendHandle) : 0;
     const GLuint fbo = FramebufferFor(color, d);
     cache_.BindFramebuffer(fbo);
     targetFbo_ = fbo;
