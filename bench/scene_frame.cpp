@@ -7,11 +7,13 @@
 //   - 800 x 600, 1280 x 720 and 1920 x 1080 at the adaptive render scale: frames are drawn
 //     until the scale has held for 5 s (at most 40 s), then frames per second at that scale;
 //   - the memory floor: the device made and frames presented, no scene loaded (1280 x 720);
-//   - every run loads the scene a second time in the same process (the second start).
+//   - every run loads the scene a second time in the same process (the second start); the
+//     texture cache is a folder of the bench's own, empty before the first run's first start
+//     (cache cold) and filled from then on (cache warm).
 // Then one line per figure, for scripts.
 //
 //   build/bin/bench_scene_frame                    every run, then the figures
-//   build/bin/bench_scene_frame --size 800x600 [--scale auto|S] [--frames N]
+//   build/bin/bench_scene_frame --size 800x600 [--scale auto|S] [--frames N] [--cache DIR]
 //   build/bin/bench_scene_frame --floor 1280x720
 //
 // Drawing is asynchronous (Present only flushes), so times are throughput over runs of
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -110,7 +113,8 @@ double CutRatio(ClockSceneSaver& app, IDirect3DDevice8* device, const std::funct
 }
 
 // One process's run: a size at a render scale. Prints its list and "figure" lines.
-int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetting& scale, int frames) {
+int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetting& scale, int frames,
+               const std::string& cache) {
   SYSTEMTIME at{};
   platform::ParseLocalTime("2009-03-05 13:30:00", at);
   platform::SetLocalTimeOverride(at, /*frozen=*/true);
@@ -118,6 +122,7 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
 
   auto app = std::make_unique<ClockSceneSaver>();
   app->SetRandomSeed(1);
+  g_textureTable.cacheFolder = cache;
   const Clock::time_point t0 = Clock::now();
   if (app->StartHeadless(width, height) != 0) return 1;
   IDirect3DDevice8* device = app->device();
@@ -127,6 +132,7 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
   app->AfterSceneLoad(device);
   const Clock::time_point tLoaded = Clock::now();
   const double cpuLoad = CpuMs() - cpuDevice;
+  const int cacheHits = g_textureTable.cacheHits;
   app->FrameMove(device, 0.0f);
   app->Render(device);
   Drain(device);
@@ -177,7 +183,8 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
   std::printf("\n%ux%u, render scale %s  (%s)\n", width, height, scale.automatic ? "auto" : "fixed",
               app->adapters().Selected().identifier.Description);
   std::printf("  start-up (Direct3D, device, loading screen, digits)  %8.1f ms\n", Ms(t0, tDevice));
-  std::printf("  scene load (LoadScene)                                %8.1f ms\n", Ms(tDevice, tLoaded));
+  std::printf("  scene load (LoadScene)                                %8.1f ms  (%d textures from the cache)\n",
+              Ms(tDevice, tLoaded), cacheHits);
   std::printf("    processor time of the scene load, all threads        %8.1f ms\n", cpuLoad);
   std::printf("  first frame (FrameMove + Render, drawn)               %8.1f ms\n", Ms(tLoaded, tFirst));
   std::printf("  start to first presented frame                        %8.1f ms\n", Ms(t0, tFirst));
@@ -259,6 +266,7 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
   g_textureTable.Reset();
   auto again = std::make_unique<ClockSceneSaver>();
   again->SetRandomSeed(1);
+  g_textureTable.cacheFolder = cache;
   const Clock::time_point w0 = Clock::now();
   if (again->StartHeadless(width, height) != 0) return 1;
   IDirect3DDevice8* device2 = again->device();
@@ -270,8 +278,8 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
   again->Render(device2);
   Drain(device2);
   const Clock::time_point wFirst = Clock::now();
-  std::printf("  second start: scene load %.1f ms, start to first presented frame %.1f ms\n",
-              Ms(wDevice, wLoaded), Ms(w0, wFirst));
+  std::printf("  second start: scene load %.1f ms, start to first presented frame %.1f ms  (%d textures from the cache)\n",
+              Ms(wDevice, wLoaded), Ms(w0, wFirst), g_textureTable.cacheHits);
   again->Shutdown();
   g_textureTable.Reset();
   platform::ClearLocalTimeOverride();
@@ -340,6 +348,7 @@ int main(int argc, char** argv) {
   const char* floorSize = nullptr;
   RenderScaleSetting scale;  // fixed at 1 unless --scale says otherwise
   int frames = 100;
+  std::string cache;  // texture cache folder; none when empty
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
       size = argv[++i];
@@ -347,10 +356,12 @@ int main(int argc, char** argv) {
       floorSize = argv[++i];
     } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc && ParseRenderScale(argv[i + 1], &scale)) {
       ++i;
+    } else if (std::strcmp(argv[i], "--cache") == 0 && i + 1 < argc) {
+      cache = argv[++i];
     } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--size WxH [--scale auto|0.5..1] [--frames N] | --floor WxH]\n",
+      std::fprintf(stderr, "usage: %s [--size WxH [--scale auto|0.5..1] [--frames N] [--cache DIR] | --floor WxH]\n",
                    argv[0]);
       return 2;
     }
@@ -362,7 +373,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: '%s' is not a size WxH\n", argv[0], size != nullptr ? size : floorSize);
       return 2;
     }
-    return size != nullptr ? RunOneSize(w, h, scale, frames) : RunFloor(w, h);
+    return size != nullptr ? RunOneSize(w, h, scale, frames, cache) : RunFloor(w, h);
   }
 
   std::printf("Garden-clock scene, headless OpenGL, 2009-03-05 13:30:00, seed 1, 40 ms frames\n");
@@ -379,9 +390,12 @@ int main(int argc, char** argv) {
   };
   std::map<std::string, std::map<std::string, std::string>> figures;
   int status = 0;
+  // A texture cache of the bench's own: empty for the first start (cold), filled from then on.
+  char cacheFolder[] = "/tmp/marwick3d-bench-cache-XXXXXX";
+  if (mkdtemp(cacheFolder) == nullptr) return 1;
   for (const Run& run : runs) {
-    const std::string command =
-        std::string("'") + argv[0] + "' " + run.args + " --frames " + std::to_string(frames);
+    const std::string command = std::string("'") + argv[0] + "' " + run.args + " --frames " +
+                                std::to_string(frames) + " --cache " + cacheFolder;
     if (!RunChild(run.key == std::string("floor") ? std::string("'") + argv[0] + "' " + run.args : command,
                   &figures[run.key])) {
       status = 1;
@@ -406,5 +420,6 @@ int main(int argc, char** argv) {
   const double peak = number("auto 1280x720", "peak", 0), floorMb = number("floor", "floor", 0);
   std::printf("scene memory 1280x720: %.0f MB (peak %.0f MB, floor %.0f MB)\n", peak - floorMb, peak,
               floorMb);
+  std::filesystem::remove_all(cacheFolder);
   return status;
 }
