@@ -59,6 +59,8 @@ public:
 
     HRESULT CreateTexture(GfxTexture& texture) override;
     void UploadTextureLevel(GfxTexture& texture, UINT level) override;
+    bool ReadsBackTexture(const GfxTexture& texture) const override;
+    bool ReadTextureLevel(const GfxTexture& texture, UINT level, std::uint8_t* out) override;
     void DestroyTexture(GfxTexture& texture) override;
     HRESULT CreateBuffer(GfxBuffer& buffer) override;
     void UploadBuffer(GfxBuffer& buffer, UINT begin, UINT end) override;

@@ -88,6 +88,34 @@ void GlBackend::UploadTextureLevel(GfxTexture& t, UINT level) {
     UploadGlTextureLevel(t, level, false, dxtUpload_);
 }
 
+bool GlBackend::ReadsBackTexture(const GfxTexture& t) const {
+    if (t.isRenderTarget()) return false;
+    switch (t.format()) {
+        // GL keeps every bit of these (the X formats' unused bits it does not).
+        case D3DFMT_A8R8G8B8: case D3DFMT_R5G6B5: case D3DFMT_A1R5G5B5: case D3DFMT_A4R4G4B4:
+        case D3DFMT_L8: case D3DFMT_A8: case D3DFMT_A8L8:
+            return true;
+        case D3DFMT_DXT1: case D3DFMT_DXT2: case D3DFMT_DXT3: case D3DFMT_DXT4: case D3DFMT_DXT5:
+            return dxtUpload_ == GlDxtUpload::Compressed;  // decoded texels cannot give the blocks back
+        default:
+            return false;
+    }
+}
+
+bool GlBackend::ReadTextureLevel(const GfxTexture& t, UINT level, std::uint8_t* out) {
+    if (!Current() || !t.backendHandle || !ReadsBackTexture(t)) return false;
+    cache_.BindTexture(0, static_cast<GLuint>(t.backendHandle));
+    const GlFormat f = GlTextureFormat(t.format());
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (f.compressed) {
+        glGetCompressedTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), out);
+    } else {
+        glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), f.format, f.type, out);  // pack alignment 1
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
 void GlBackend::DestroyTexture(GfxTexture& t) {
     if (!t.backendHandle || !Current()) return;
     auto name = static_cast<GLuint>(t.backendHandle);
