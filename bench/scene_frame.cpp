@@ -251,10 +251,14 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
       std::printf("    pass %-12s (all - without it), median        %8.2f ms  (processor %.2f ms)\n",
                   kPasses[p].name, Median(cost[p]), Median(costCpu[p]));
     }
-    const double cut = CutRatio(*app, device, step, false);
-    const double redraw = CutRatio(*app, device, step, true);
-    std::printf("  longest frame of %d with a cut / median frame           %8.2f  (old shot drawn again: %.2f)\n",
-                31, cut, redraw);
+    // The best of three runs each: a frame slowed by another process is not the cut's cost.
+    double cut = 1e30, redraw = 1e30;
+    for (int run = 0; run < 3; ++run) {
+      cut = std::min(cut, CutRatio(*app, device, step, false));
+      redraw = std::min(redraw, CutRatio(*app, device, step, true));
+    }
+    std::printf("  longest frame of 31 with a cut / median frame, best of 3 %7.2f  (old shot drawn again: %.2f)\n",
+                cut, redraw);
     std::printf("figure cut %.2f\n", cut);
   }
   const double peakMb = PeakMb();
@@ -271,15 +275,18 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
   if (again->StartHeadless(width, height) != 0) return 1;
   IDirect3DDevice8* device2 = again->device();
   const Clock::time_point wDevice = Clock::now();
+  const double cpuAgain = CpuMs();
   again->LoadScene(device2);
   again->AfterSceneLoad(device2);
   const Clock::time_point wLoaded = Clock::now();
+  const double cpuAgainLoad = CpuMs() - cpuAgain;
   again->FrameMove(device2, 0.0f);
   again->Render(device2);
   Drain(device2);
   const Clock::time_point wFirst = Clock::now();
-  std::printf("  second start: scene load %.1f ms, start to first presented frame %.1f ms  (%d textures from the cache)\n",
-              Ms(wDevice, wLoaded), Ms(w0, wFirst), g_textureTable.cacheHits);
+  std::printf("  second start: scene load %.1f ms (processor %.1f ms), start to first presented frame %.1f ms"
+              "  (%d textures from the cache)\n",
+              Ms(wDevice, wLoaded), cpuAgainLoad, Ms(w0, wFirst), g_textureTable.cacheHits);
   again->Shutdown();
   g_textureTable.Reset();
   platform::ClearLocalTimeOverride();
