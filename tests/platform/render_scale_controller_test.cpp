@@ -72,6 +72,8 @@ TEST(RenderScaleController, holds_30_fps_without_hunting_for_each_frame_time_seq
          [](double s, double, std::uint32_t&) { return 4.0 + 56.0 * s * s; }, 0, 0.6, 0.75, 2, false},
         {"very slow (200 ms): down to the floor and stays",
          [](double s, double, std::uint32_t&) { return 200.0 * s * s; }, 0, 0.5, 0.5, 2, false},
+        {"under 5 frames a second (400 ms): down to the floor all the same",
+         [](double s, double, std::uint32_t&) { return 400.0 * s * s; }, 0, 0.5, 0.5, 2, false},
         {"slow with cuts every 0.7 s: changes only at cuts",
          [](double s, double, std::uint32_t&) { return 4.0 + 56.0 * s * s; }, 0.7, 0.6, 0.75, 2, true},
         {"recovering: slow for 8 s, then light: back up to full size",

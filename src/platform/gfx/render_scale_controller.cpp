@@ -24,7 +24,12 @@ void RenderScaleController::Frame(double nowSeconds, double frameMs) {
         lastChange_ = nowSeconds;
     }
     window_.push_back({nowSeconds, frameMs});
-    while (!window_.empty() && window_.front().at < nowSeconds - rules_.windowSeconds) window_.pop_front();
+    // The last second of frames, but never fewer than minSamples: a frame rate below 5 must
+    // be able to decide too.
+    while (window_.size() > static_cast<std::size_t>(rules_.minSamples) &&
+           window_.front().at < nowSeconds - rules_.windowSeconds) {
+        window_.pop_front();
+    }
 
     if (now_ - lastChange_ < rules_.holdSeconds || Due() == scale_) {
         dueSince_ = -1;

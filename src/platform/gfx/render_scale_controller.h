@@ -8,8 +8,8 @@
 //   c.scale()                             // the scale for the next frame
 //
 // The rules (RenderScaleRules; times in seconds, frame times in ms):
-//   - the typical frame is the median of the frames of the last `windowSeconds` (at least
-//     `minSamples` of them), taken only at the current scale;
+//   - the typical frame is the median of the frames of the last `windowSeconds`, or of the
+//     last `minSamples` frames when fewer came in that time, taken only at the current scale;
 //   - slower than budget * slowFactor: a smaller scale is due, chosen so the typical frame
 //     would cost budget * aimFactor if a frame's cost followed the pixel count (scale squared);
 //   - a larger scale is due only when that same estimate at the larger scale stays under
