@@ -88,13 +88,15 @@ double PeakMb() {
 // Frames of the scene, each drained and timed, with a cut in the middle: the longest frame
 // against the median one. redraw: the old shot drawn again into the fade's texture, the way a
 // device without a kept picture does it.
+// Also the same in processor time (*cpuRatio), which other processes on the machine disturb less.
 double CutRatio(ClockSceneSaver& app, IDirect3DDevice8* device, const std::function<void()>& step,
-                bool redraw) {
+                bool redraw, double* cpuRatio) {
   constexpr int kFrames = 31, kCutAt = 15;
-  std::vector<double> times;
+  std::vector<double> times, cpu;
   for (int i = 0; i < kFrames; ++i) {
     Drain(device);
     const Clock::time_point a = Clock::now();
+    const double c = CpuMs();
     step();
     if (i == kCutAt) {
       if (redraw) {
@@ -107,8 +109,10 @@ double CutRatio(ClockSceneSaver& app, IDirect3DDevice8* device, const std::funct
     app.Render(device);
     Drain(device);
     times.push_back(Ms(a, Clock::now()));
+    cpu.push_back(CpuMs() - c);
   }
   app.shotFade.alpha = 0;
+  *cpuRatio = *std::max_element(cpu.begin(), cpu.end()) / Median(cpu);
   return *std::max_element(times.begin(), times.end()) / Median(times);
 }
 
@@ -252,13 +256,18 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
                   kPasses[p].name, Median(cost[p]), Median(costCpu[p]));
     }
     // The best of three runs each: a frame slowed by another process is not the cut's cost.
-    double cut = 1e30, redraw = 1e30;
+    double cut = 1e30, redraw = 1e30, cutCpu = 1e30, redrawCpu = 1e30;
     for (int run = 0; run < 3; ++run) {
-      cut = std::min(cut, CutRatio(*app, device, step, false));
-      redraw = std::min(redraw, CutRatio(*app, device, step, true));
+      double c = 0;
+      cut = std::min(cut, CutRatio(*app, device, step, false, &c));
+      cutCpu = std::min(cutCpu, c);
+      redraw = std::min(redraw, CutRatio(*app, device, step, true, &c));
+      redrawCpu = std::min(redrawCpu, c);
     }
     std::printf("  longest frame of 31 with a cut / median frame, best of 3 %7.2f  (old shot drawn again: %.2f)\n",
                 cut, redraw);
+    std::printf("    the same in processor time                            %7.2f  (old shot drawn again: %.2f)\n",
+                cutCpu, redrawCpu);
     std::printf("figure cut %.2f\n", cut);
   }
   const double peakMb = PeakMb();
