@@ -20,6 +20,7 @@ double Noise(std::uint32_t& state) {
 struct ScaleRun {
     std::vector<double> changeTimes;
     std::vector<bool> changeAtCut;
+    std::vector<double> scales;  // after each change
     double lastFrameMs = 0;
     double scale = 1;
 };
@@ -45,6 +46,7 @@ ScaleRun Simulate(const std::function<double(double scale, double t, std::uint32
         if (c.changes() != before) {
             run.changeTimes.push_back(t);
             run.changeAtCut.push_back(cut && c.changes() == before + 1);
+            run.scales.push_back(c.scale());
         }
         run.lastFrameMs = ms;
     }
@@ -68,14 +70,16 @@ TEST(RenderScaleController, holds_30_fps_without_hunting_for_each_frame_time_seq
          [](double s, double, std::uint32_t&) { return 20.0 * s * s; }, 0, 1.0, 1.0, 0, false},
         {"steady just under budget: stays",
          [](double s, double, std::uint32_t&) { return 33.0 * s * s; }, 0, 1.0, 1.0, 0, false},
-        {"slow (60 ms at full size): down once to a scale that fits",
-         [](double s, double, std::uint32_t&) { return 4.0 + 56.0 * s * s; }, 0, 0.6, 0.75, 2, false},
+        {"slow (60 ms at full size): down, then up in steps to a scale that fits",
+         [](double s, double, std::uint32_t&) { return 4.0 + 56.0 * s * s; }, 0, 0.6, 0.75, 3, false},
+        {"slow with a large fixed part (18 ms + 42 ms of pixels): down to a scale that fits",
+         [](double s, double, std::uint32_t&) { return 18.0 + 42.0 * s * s; }, 0, 0.5, 0.75, 3, false},
         {"very slow (200 ms): down to the floor and stays",
          [](double s, double, std::uint32_t&) { return 200.0 * s * s; }, 0, 0.5, 0.5, 2, false},
         {"under 5 frames a second (400 ms): down to the floor all the same",
          [](double s, double, std::uint32_t&) { return 400.0 * s * s; }, 0, 0.5, 0.5, 2, false},
         {"slow with cuts every 0.7 s: changes only at cuts",
-         [](double s, double, std::uint32_t&) { return 4.0 + 56.0 * s * s; }, 0.7, 0.6, 0.75, 2, true},
+         [](double s, double, std::uint32_t&) { return 4.0 + 56.0 * s * s; }, 0.7, 0.6, 0.75, 3, true},
         {"recovering: slow for 8 s, then light: back up to full size",
          [](double s, double t, std::uint32_t&) { return (t < 8 ? 60.0 : 12.0) * s * s; }, 0, 1.0, 1.0, 3,
          false},
@@ -98,6 +102,12 @@ TEST(RenderScaleController, holds_30_fps_without_hunting_for_each_frame_time_seq
         if (!run.changeTimes.empty()) {
             EXPECT_GE(run.changeTimes[0], 2.0) << "the first change waits 2 s";
         }
+        // No hunting: the direction of change turns at most once (down too far, then up).
+        int turns = 0;
+        for (std::size_t i = 2; i < run.scales.size(); ++i) {
+            turns += (run.scales[i] - run.scales[i - 1] > 0) != (run.scales[i - 1] - run.scales[i - 2] > 0);
+        }
+        EXPECT_LE(turns, 1);
         if (c.onlyAtCuts) {
             for (bool atCut : run.changeAtCut) EXPECT_TRUE(atCut);
         }

@@ -59,12 +59,16 @@ double RenderScaleController::Due() const {
     const double typical = Typical();
     if (typical <= 0) return scale_;
     const double aim = rules_.budgetMs * rules_.aimFactor;
-    // A frame's cost taken as proportional to its pixels, the square of the scale.
-    const double fitting = std::clamp(FloorToStep(scale_ * std::sqrt(aim / typical), rules_.step),
-                                      rules_.minScale, rules_.maxScale);
     if (typical > rules_.budgetMs * rules_.slowFactor) {
+        // Down as if a frame's cost followed the side (part of it does not shrink with the
+        // pixels, so the square of the scale would promise too much).
+        const double fitting = FloorToStep(scale_ * aim / typical, rules_.step);
         return std::max(rules_.minScale, std::min(fitting, scale_ - rules_.step));
     }
+    // Up only as far as the cost would stay under the aim even if it followed the pixels.
+    const double roomy = rules_.budgetMs * rules_.upFactor;
+    const double fitting = std::clamp(FloorToStep(scale_ * std::sqrt(roomy / typical), rules_.step),
+                                      rules_.minScale, rules_.maxScale);
     return fitting > scale_ ? fitting : scale_;
 }
 

@@ -11,9 +11,11 @@
 //   - the typical frame is the median of the frames of the last `windowSeconds`, or of the
 //     last `minSamples` frames when fewer came in that time, taken only at the current scale;
 //   - slower than budget * slowFactor: a smaller scale is due, chosen so the typical frame
-//     would cost budget * aimFactor if a frame's cost followed the pixel count (scale squared);
-//   - a larger scale is due only when that same estimate at the larger scale stays under
-//     budget * aimFactor: between the two bounds nothing changes, so noise does not hunt;
+//     would cost budget * aimFactor if its cost followed the side (scale); part of a frame's
+//     cost (vertices, the scale-up, the read-outs) does not shrink with the pixels;
+//   - a larger scale is due only when the typical frame would stay under budget * upFactor
+//     even if its cost followed the pixel count (scale squared): between the two bounds
+//     nothing changes, so noise does not hunt;
 //   - nothing changes sooner than `holdSeconds` after the last change (or the first frame);
 //   - a due change waits for a cut, at most `cutWaitSeconds`, then is made anyway;
 //   - scales are multiples of `step`, between minScale and maxScale.
@@ -24,8 +26,9 @@
 
 struct RenderScaleRules {
     double budgetMs = 1000.0 / 30.0;
-    double slowFactor = 1.10;
+    double slowFactor = 1.05;
     double aimFactor = 0.85;
+    double upFactor = 0.75;
     double windowSeconds = 1.0;
     int minSamples = 5;
     double holdSeconds = 2.0;
