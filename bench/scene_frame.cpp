@@ -116,6 +116,44 @@ double CutRatio(ClockSceneSaver& app, IDirect3DDevice8* device, const std::funct
   return *std::max_element(times.begin(), times.end()) / Median(times);
 }
 
+// A start of the saver: the device, the scene load and the first presented frame.
+struct Start {
+  std::unique_ptr<ClockSceneSaver> app;
+  double startUpMs = 0, loadMs = 0, loadCpuMs = 0, firstFrameMs = 0, totalMs = 0;
+  int cacheHits = 0;
+};
+
+bool StartSaver(std::uint32_t width, std::uint32_t height, const std::string& cache, Start* s) {
+  s->app = std::make_unique<ClockSceneSaver>();
+  s->app->SetRandomSeed(1);
+  g_textureTable.cacheFolder = cache;
+  const Clock::time_point t0 = Clock::now();
+  if (s->app->StartHeadless(width, height) != 0) return false;
+  IDirect3DDevice8* device = s->app->device();
+  const Clock::time_point tDevice = Clock::now();
+  const double cpuDevice = CpuMs();
+  s->app->LoadScene(device);
+  s->app->AfterSceneLoad(device);
+  const Clock::time_point tLoaded = Clock::now();
+  s->loadCpuMs = CpuMs() - cpuDevice;
+  s->cacheHits = g_textureTable.cacheHits;
+  s->app->FrameMove(device, 0.0f);
+  s->app->Render(device);
+  Drain(device);
+  const Clock::time_point tFirst = Clock::now();
+  s->startUpMs = Ms(t0, tDevice);
+  s->loadMs = Ms(tDevice, tLoaded);
+  s->firstFrameMs = Ms(tLoaded, tFirst);
+  s->totalMs = Ms(t0, tFirst);
+  return true;
+}
+
+void StopSaver(Start* s) {
+  s->app->Shutdown();
+  s->app.reset();
+  g_textureTable.Reset();
+}
+
 // One process's run: a size at a render scale. Prints its list and "figure" lines.
 int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetting& scale, int frames,
                const std::string& cache) {
@@ -124,23 +162,10 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
   platform::SetLocalTimeOverride(at, /*frozen=*/true);
   SetRenderScaleSetting(scale);
 
-  auto app = std::make_unique<ClockSceneSaver>();
-  app->SetRandomSeed(1);
-  g_textureTable.cacheFolder = cache;
-  const Clock::time_point t0 = Clock::now();
-  if (app->StartHeadless(width, height) != 0) return 1;
+  Start first;
+  if (!StartSaver(width, height, cache, &first)) return 1;
+  ClockSceneSaver* app = first.app.get();
   IDirect3DDevice8* device = app->device();
-  const Clock::time_point tDevice = Clock::now();
-  const double cpuDevice = CpuMs();
-  app->LoadScene(device);
-  app->AfterSceneLoad(device);
-  const Clock::time_point tLoaded = Clock::now();
-  const double cpuLoad = CpuMs() - cpuDevice;
-  const int cacheHits = g_textureTable.cacheHits;
-  app->FrameMove(device, 0.0f);
-  app->Render(device);
-  Drain(device);
-  const Clock::time_point tFirst = Clock::now();
 
   auto step = [&] {
     platform::AdvanceLocalTimeOverride(40);
@@ -186,12 +211,12 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
 
   std::printf("\n%ux%u, render scale %s  (%s)\n", width, height, scale.automatic ? "auto" : "fixed",
               app->adapters().Selected().identifier.Description);
-  std::printf("  start-up (Direct3D, device, loading screen, digits)  %8.1f ms\n", Ms(t0, tDevice));
+  std::printf("  start-up (Direct3D, device, loading screen, digits)  %8.1f ms\n", first.startUpMs);
   std::printf("  scene load (LoadScene)                                %8.1f ms  (%d textures from the cache)\n",
-              Ms(tDevice, tLoaded), cacheHits);
-  std::printf("    processor time of the scene load, all threads        %8.1f ms\n", cpuLoad);
-  std::printf("  first frame (FrameMove + Render, drawn)               %8.1f ms\n", Ms(tLoaded, tFirst));
-  std::printf("  start to first presented frame                        %8.1f ms\n", Ms(t0, tFirst));
+              first.loadMs, first.cacheHits);
+  std::printf("    processor time of the scene load, all threads        %8.1f ms\n", first.loadCpuMs);
+  std::printf("  first frame (FrameMove + Render, drawn)               %8.1f ms\n", first.firstFrameMs);
+  std::printf("  start to first presented frame                        %8.1f ms\n", first.totalMs);
   if (scale.automatic) {
     std::printf("  render scale settled on %.2f after %.1f s\n", scaleUsed, settleSeconds);
   }
@@ -274,34 +299,17 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
   std::printf("  peak resident memory                                  %8.1f MB\n", peakMb);
 
   // The second start in the same process: the scene loaded again from nothing.
-  app->Shutdown();
-  app.reset();
-  g_textureTable.Reset();
-  auto again = std::make_unique<ClockSceneSaver>();
-  again->SetRandomSeed(1);
-  g_textureTable.cacheFolder = cache;
-  const Clock::time_point w0 = Clock::now();
-  if (again->StartHeadless(width, height) != 0) return 1;
-  IDirect3DDevice8* device2 = again->device();
-  const Clock::time_point wDevice = Clock::now();
-  const double cpuAgain = CpuMs();
-  again->LoadScene(device2);
-  again->AfterSceneLoad(device2);
-  const Clock::time_point wLoaded = Clock::now();
-  const double cpuAgainLoad = CpuMs() - cpuAgain;
-  again->FrameMove(device2, 0.0f);
-  again->Render(device2);
-  Drain(device2);
-  const Clock::time_point wFirst = Clock::now();
+  StopSaver(&first);
+  Start second;
+  if (!StartSaver(width, height, cache, &second)) return 1;
   std::printf("  second start: scene load %.1f ms (processor %.1f ms), start to first presented frame %.1f ms"
               "  (%d textures from the cache)\n",
-              Ms(wDevice, wLoaded), cpuAgainLoad, Ms(w0, wFirst), g_textureTable.cacheHits);
-  again->Shutdown();
-  g_textureTable.Reset();
+              second.loadMs, second.loadCpuMs, second.totalMs, second.cacheHits);
+  StopSaver(&second);
   platform::ClearLocalTimeOverride();
 
   std::printf("figure fps %.1f %.2f\n", 1000.0 / frameMs, scaleUsed);
-  std::printf("figure start %.0f %.0f %.0f\n", Ms(t0, tFirst), Ms(wDevice, wLoaded), Ms(w0, wFirst));
+  std::printf("figure start %.0f %.0f %.0f\n", first.totalMs, second.loadMs, second.totalMs);
   std::printf("figure peak %.0f\n", peakMb);
   return 0;
 }

@@ -16,16 +16,6 @@ namespace platform {
 namespace {
 constexpr std::string_view kPartSuffix = ".part";
 
-bool MakeFolders(const std::string& folder) {
-  for (std::size_t i = 1; i <= folder.size(); ++i) {
-    if (i != folder.size() && folder[i] != '/') continue;
-    const std::string part = folder.substr(0, i);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  struct stat info {};
-  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool EndsWith(const std::string& name, std::string_view suffix) {
   return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -61,7 +51,7 @@ bool ReadCacheFile(const std::string& path, std::size_t maxBytes, std::vector<st
 
 bool WriteCacheFile(const std::string& folder, const std::string& name, const void* data,
                     std::size_t size) {
-  if (folder.empty() || !MakeFolders(folder)) return false;
+  if (!MakeFolders(folder)) return false;
   const std::string path = folder + "/" + name;
   const std::string temp = path + "." + std::to_string(getpid()) + std::string(kPartSuffix);
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

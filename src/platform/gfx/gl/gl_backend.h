@@ -90,6 +90,8 @@ public:
 private:
     bool Current() { return ctx_.MakeCurrent(); }
     bool CreateBackBuffer(UINT w, UINT h, D3DFORMAT format);
+    // A texture to draw into, of the back buffer's kind (GL errors before it are cleared).
+    GLuint MakeColourTarget(UINT w, UINT h, D3DFORMAT format);
     GLuint FramebufferFor(GLuint color, GLuint depth);
     void ForgetFramebuffers(GLuint color, GLuint depth);
     // Binds the target and returns its size.

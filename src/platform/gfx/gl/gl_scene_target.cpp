@@ -42,13 +42,7 @@ void GlBackend::BeginScenePicture() {
     const auto h = std::max<UINT>(1, static_cast<UINT>(std::lround(backH_ * scale)));
     if (!sceneTexture_ || w != sceneW_ || h != sceneH_) {
         DestroySceneTarget();
-        while (glGetError() != GL_NO_ERROR) {
-        }
-        glGenTextures(1, &sceneTexture_);
-        cache_.BindTexture(0, sceneTexture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GlRenderTargetFormat(backFormat_)),
-                     static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        sceneTexture_ = MakeColourTarget(w, h, backFormat_);
         if (glGetError() != GL_NO_ERROR) {  // no memory for it: draw at full size as before
             DestroySceneTarget();
             return;

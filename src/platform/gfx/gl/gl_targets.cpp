@@ -3,6 +3,18 @@
 #include "platform/gfx/gl/gl_backend.h"
 #include "platform/gfx/gl/gl_formats.h"
 
+GLuint GlBackend::MakeColourTarget(UINT w, UINT h, D3DFORMAT format) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    cache_.BindTexture(0, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GlRenderTargetFormat(format)),
+                 static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    return name;
+}
+
 bool GlBackend::CreateBackBuffer(UINT w, UINT h, D3DFORMAT format) {
     if (backTexture_) {
         ForgetFramebuffers(backTexture_, 0);
@@ -10,13 +22,7 @@ bool GlBackend::CreateBackBuffer(UINT w, UINT h, D3DFORMAT format) {
         glDeleteTextures(1, &backTexture_);
         backTexture_ = 0;
     }
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    glGenTextures(1, &backTexture_);
-    cache_.BindTexture(0, backTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(GlRenderTargetFormat(format)),
-                 static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    backTexture_ = MakeColourTarget(w, h, format);
     backW_ = w;
     backH_ = h;
     backFormat_ = format;
