@@ -1,15 +1,20 @@
-// The whole garden-clock scene on the headless OpenGL device, at 800 x 600 (the default video
-// mode) and 1280 x 720,
-// at 13:30 on a fixed day (sun, flare and all eight butterflies out), seed 1:
-//   - start-up (Direct3D, device, loading screen, digits), scene load, first presented frame;
-//   - frames per second of FrameMove + Render, 40 ms of scene time per frame;
-//   - update (FrameMove) per frame, and present (a kept frame presented again);
-//   - each render pass: the same frame rendered with all passes and with that pass off; the
-//     difference is the pass's cost;
-//   - peak resident memory of the process (each size runs in a process of its own).
+// The whole garden-clock scene on the headless OpenGL device at 13:30 on a fixed day (sun,
+// flare and all eight butterflies out), seed 1, 40 ms of scene time per frame. Each run is a
+// process of its own, so that its peak memory is its own:
+//   - 800 x 600 at full scale: start-up, scene load, first presented frame, frames per second,
+//     update, present, each render pass (the same frame with all passes and with that pass
+//     off), and a run of frames with a camera cut in it (each frame drained and timed);
+//   - 800 x 600, 1280 x 720 and 1920 x 1080 at the adaptive render scale: frames are drawn
+//     until the scale has held for 5 s (at most 40 s), then frames per second at that scale;
+//   - the memory floor: the device made and frames presented, no scene loaded (1280 x 720);
+//   - every run loads the scene a second time in the same process (the second start); the
+//     texture cache is a folder of the bench's own, empty before the first run's first start
+//     (cache cold) and filled from then on (cache warm).
+// Then one line per figure, for scripts.
 //
-//   build/bin/bench_scene_frame                    both sizes, a list each, then one table
-//   build/bin/bench_scene_frame --size 800x600 [--frames N]
+//   build/bin/bench_scene_frame                    every run, then the figures
+//   build/bin/bench_scene_frame --size 800x600 [--scale auto|S] [--frames N] [--cache DIR]
+//   build/bin/bench_scene_frame --floor 1280x720
 //
 // Drawing is asynchronous (Present only flushes), so times are throughput over runs of
 // consecutive frames, started after a read-back has drained the queue: what a saver that
@@ -22,6 +27,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +37,7 @@
 #include "bench_timing.h"
 #include "media/texture_table.h"
 #include "platform/gfx/gfx_readback.h"
+#include "platform/gfx/gfx_scene_picture.h"
 #include "platform/os/clock.h"
 #include "scene/clock_scene_saver.h"
 
@@ -61,26 +70,93 @@ constexpr PassRow kPasses[] = {
 };
 constexpr int kPassCount = static_cast<int>(sizeof kPasses / sizeof kPasses[0]);
 
-int RunOneSize(std::uint32_t width, std::uint32_t height, int frames) {
+double PeakMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+}
+
+// Frames of the scene, each drained and timed, with a cut in the middle: the longest frame
+// against the median one. redraw: the old shot drawn again into the fade's texture, the way a
+// device without a kept picture does it.
+// Also the same in processor time (*cpuRatio), which other processes on the machine disturb less.
+double CutRatio(ClockSceneSaver& app, IDirect3DDevice8* device, const std::function<void()>& step,
+                bool redraw, double* cpuRatio) {
+  constexpr int kFrames = 31, kCutAt = 15;
+  std::vector<double> times, cpu;
+  for (int i = 0; i < kFrames; ++i) {
+    Drain(device);
+    const Clock::time_point a = Clock::now();
+    const double c = CpuMs();
+    step();
+    if (i == kCutAt) {
+      if (redraw) {
+        app.CaptureScene(device);
+        app.shotFade.Start();
+      } else {
+        app.BeginTransition(device);
+      }
+    }
+    app.Render(device);
+    Drain(device);
+    times.push_back(Ms(a, Clock::now()));
+    cpu.push_back(CpuMs() - c);
+  }
+  app.shotFade.alpha = 0;
+  *cpuRatio = *std::max_element(cpu.begin(), cpu.end()) / Median(cpu);
+  return *std::max_element(times.begin(), times.end()) / Median(times);
+}
+
+// A start of the saver: the device, the scene load and the first presented frame.
+struct Start {
+  std::unique_ptr<ClockSceneSaver> app;
+  double startUpMs = 0, loadMs = 0, loadCpuMs = 0, firstFrameMs = 0, totalMs = 0;
+  int cacheHits = 0;
+};
+
+bool StartSaver(std::uint32_t width, std::uint32_t height, const std::string& cache, Start* s) {
+  s->app = std::make_unique<ClockSceneSaver>();
+  s->app->SetRandomSeed(1);
+  g_textureTable.cacheFolder = cache;
+  const Clock::time_point t0 = Clock::now();
+  if (s->app->StartHeadless(width, height) != 0) return false;
+  IDirect3DDevice8* device = s->app->device();
+  const Clock::time_point tDevice = Clock::now();
+  const double cpuDevice = CpuMs();
+  s->app->LoadScene(device);
+  s->app->AfterSceneLoad(device);
+  const Clock::time_point tLoaded = Clock::now();
+  s->loadCpuMs = CpuMs() - cpuDevice;
+  s->cacheHits = g_textureTable.cacheHits;
+  s->app->FrameMove(device, 0.0f);
+  s->app->Render(device);
+  Drain(device);
+  const Clock::time_point tFirst = Clock::now();
+  s->startUpMs = Ms(t0, tDevice);
+  s->loadMs = Ms(tDevice, tLoaded);
+  s->firstFrameMs = Ms(tLoaded, tFirst);
+  s->totalMs = Ms(t0, tFirst);
+  return true;
+}
+
+void StopSaver(Start* s) {
+  s->app->Shutdown();
+  s->app.reset();
+  g_textureTable.Reset();
+}
+
+// One process's run: a size at a render scale. Prints its list and "figure" lines.
+int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetting& scale, int frames,
+               const std::string& cache) {
   SYSTEMTIME at{};
   platform::ParseLocalTime("2009-03-05 13:30:00", at);
   platform::SetLocalTimeOverride(at, /*frozen=*/true);
+  SetRenderScaleSetting(scale);
 
-  auto app = std::make_unique<ClockSceneSaver>();
-  app->SetRandomSeed(1);
-  const Clock::time_point t0 = Clock::now();
-  if (app->StartHeadless(width, height) != 0) return 1;
+  Start first;
+  if (!StartSaver(width, height, cache, &first)) return 1;
+  ClockSceneSaver* app = first.app.get();
   IDirect3DDevice8* device = app->device();
-  const Clock::time_point tDevice = Clock::now();
-  const double cpuDevice = CpuMs();
-  app->LoadScene(device);
-  app->AfterSceneLoad(device);
-  const Clock::time_point tLoaded = Clock::now();
-  const double cpuLoad = CpuMs() - cpuDevice;
-  app->FrameMove(device, 0.0f);
-  app->Render(device);
-  Drain(device);
-  const Clock::time_point tFirst = Clock::now();
 
   auto step = [&] {
     platform::AdvanceLocalTimeOverride(40);
@@ -89,6 +165,22 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, int frames) {
   for (int i = 0; i < 25; ++i) {  // warm-up: caches, first cut
     step();
     app->Render(device);
+  }
+  // The adaptive scale settles: frames until it has held for 5 s, at most 40 s.
+  double settleSeconds = 0;
+  if (scale.automatic) {
+    const Clock::time_point s0 = Clock::now();
+    Clock::time_point held = s0;
+    float current = CurrentRenderScale(device);
+    while (Ms(held, Clock::now()) < 5000 && Ms(s0, Clock::now()) < 40000) {
+      step();
+      app->Render(device);
+      if (CurrentRenderScale(device) != current) {
+        current = CurrentRenderScale(device);
+        held = Clock::now();
+      }
+    }
+    settleSeconds = Ms(s0, held) / 1000.0;
   }
 
   // Whole frames back to back; the update is timed on its own inside them.
@@ -106,120 +198,133 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, int frames) {
   Drain(device);
   const double frameMs = Ms(loopStart, Clock::now()) / frames;
   const double frameCpuMs = (CpuMs() - cpuStart) / frames;
+  const float scaleUsed = CurrentRenderScale(device);
 
-  // Present of the kept frame, back to back.
-  constexpr int kPresents = 30;
-  Drain(device);
-  const Clock::time_point p0 = Clock::now();
-  for (int i = 0; i < kPresents; ++i) device->Present(nullptr, nullptr, 0, nullptr);
-  Drain(device);
-  const double presentMs = Ms(p0, Clock::now()) / kPresents;
-
-  // Passes: at several moments, the same state rendered with every pass and with one off,
-  // each render drained and timed on its own (the read-back is in every figure alike and
-  // cancels in the differences). The best of a few tries keeps other processes out.
-  constexpr int kMoments = 6, kTries = 3;
-  std::vector<double> all, bareRuns, cost[kPassCount], allCpu, bareCpu, costCpu[kPassCount];
-  struct Timing {
-    double wall, cpu;
-  };
-  auto timedRender = [&](std::uint32_t mask) {
-    app->passMask = mask;
-    Timing best{1e30, 1e30};
-    for (int t = 0; t < kTries; ++t) {
-      Drain(device);
-      const Clock::time_point r0 = Clock::now();
-      const double c0 = CpuMs();
-      app->Render(device);
-      Drain(device);
-      best.wall = std::min(best.wall, Ms(r0, Clock::now()));
-      best.cpu = std::min(best.cpu, CpuMs() - c0);
-    }
-    return best;
-  };
-  for (int m = 0; m < kMoments; ++m) {
-    for (int i = 0; i < 25; ++i) step();  // one second on: another view, other butterflies
-    const Timing full = timedRender(kAllPasses);
-    all.push_back(full.wall);
-    allCpu.push_back(full.cpu);
-    for (int p = 0; p < kPassCount; ++p) {
-      const Timing without = timedRender(kAllPasses & ~kPasses[p].bit);
-      cost[p].push_back(full.wall - without.wall);
-      costCpu[p].push_back(full.cpu - without.cpu);
-    }
-    const Timing bareTiming = timedRender(0);
-    bareRuns.push_back(bareTiming.wall);
-    bareCpu.push_back(bareTiming.cpu);
+  std::printf("\n%ux%u, render scale %s  (%s)\n", width, height, scale.automatic ? "auto" : "fixed",
+              app->adapters().Selected().identifier.Description);
+  std::printf("  start-up (Direct3D, device, loading screen, digits)  %8.1f ms\n", first.startUpMs);
+  std::printf("  scene load (LoadScene)                                %8.1f ms  (%d textures from the cache)\n",
+              first.loadMs, first.cacheHits);
+  std::printf("    processor time of the scene load, all threads        %8.1f ms\n", first.loadCpuMs);
+  std::printf("  first frame (FrameMove + Render, drawn)               %8.1f ms\n", first.firstFrameMs);
+  std::printf("  start to first presented frame                        %8.1f ms\n", first.totalMs);
+  if (scale.automatic) {
+    std::printf("  render scale settled on %.2f after %.1f s\n", scaleUsed, settleSeconds);
   }
-  app->passMask = kAllPasses;
-  const double renderAll = Median(all);
-  const double bare = Median(bareRuns);  // clear, fade, read-out and present only
-
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
-
-  std::printf("\n%ux%u  (%s)\n", width, height, app->adapters().Selected().identifier.Description);
-  std::printf("  start-up (Direct3D, device, loading screen, digits)  %8.1f ms\n",
-              Ms(t0, tDevice));
-  std::printf("  scene load (LoadScene)                                %8.1f ms\n",
-              Ms(tDevice, tLoaded));
-  std::printf("    processor time of the scene load, all threads        %8.1f ms\n", cpuLoad);
-  std::printf("  first frame (FrameMove + Render, drawn)               %8.1f ms\n",
-              Ms(tLoaded, tFirst));
-  std::printf("  start to first presented frame                        %8.1f ms\n", Ms(t0, tFirst));
-  std::printf("  frame (FrameMove + Render), %d frames back to back   %8.2f ms  = %.1f fps\n",
-              frames, frameMs, 1000.0 / frameMs);
+  std::printf("  frame (FrameMove + Render), %d frames back to back   %8.2f ms  = %.1f fps  (scale %.2f)\n",
+              frames, frameMs, 1000.0 / frameMs, scaleUsed);
   std::printf("    processor time per frame, all threads                %8.2f ms\n", frameCpuMs);
-  std::printf("    update (FrameMove), median                          %8.2f ms\n",
-              Median(update));
-  std::printf("    render of one frame, drained, all passes, median    %8.2f ms  (processor %.2f ms)\n",
-              renderAll, Median(allCpu));
-  std::printf("    the same with no scene pass (clear, overlays, ...)  %8.2f ms  (processor %.2f ms)\n",
-              bare, Median(bareCpu));
-  std::printf("    present of a kept frame                             %8.2f ms\n", presentMs);
-  for (int p = 0; p < kPassCount; ++p) {
-    std::printf("    pass %-12s (all - without it), median        %8.2f ms  (processor %.2f ms)\n",
-                kPasses[p].name, Median(cost[p]), Median(costCpu[p]));
-  }
-  std::printf("  peak resident memory                                  %8.1f MB\n", peakMb);
-  // One line for the table the parent prints: fps, render all / bare, sky, terrain, grass,
-  // start to first frame, scene load, peak memory.
-  std::printf("table-row %ux%u %.1f %.1f %.1f %.1f %.1f %.1f %.0f %.0f %.0f %.1f %.0f\n", width,
-              height, 1000.0 / frameMs, renderAll, bare, Median(cost[0]), Median(cost[4]),
-              Median(cost[5]), Ms(t0, tFirst), Ms(tDevice, tLoaded), peakMb, frameCpuMs, cpuLoad);
+  std::printf("    update (FrameMove), median                          %8.2f ms\n", Median(update));
 
-  app->Shutdown();
-  g_textureTable.Reset();
+  if (!scale.automatic) {
+    // Present of the kept frame, back to back.
+    constexpr int kPresents = 30;
+    Drain(device);
+    const Clock::time_point p0 = Clock::now();
+    for (int i = 0; i < kPresents; ++i) device->Present(nullptr, nullptr, 0, nullptr);
+    Drain(device);
+    std::printf("    present of a kept frame                             %8.2f ms\n",
+                Ms(p0, Clock::now()) / kPresents);
+
+    // Passes: at several moments, the same state rendered with every pass and with one off,
+    // each render drained and timed on its own (the read-back is in every figure alike and
+    // cancels in the differences). The best of a few tries keeps other processes out.
+    constexpr int kMoments = 6, kTries = 3;
+    std::vector<double> all, bareRuns, cost[kPassCount], allCpu, bareCpu, costCpu[kPassCount];
+    struct Timing {
+      double wall, cpu;
+    };
+    auto timedRender = [&](std::uint32_t mask) {
+      app->passMask = mask;
+      Timing best{1e30, 1e30};
+      for (int t = 0; t < kTries; ++t) {
+        Drain(device);
+        const Clock::time_point r0 = Clock::now();
+        const double c0 = CpuMs();
+        app->Render(device);
+        Drain(device);
+        best.wall = std::min(best.wall, Ms(r0, Clock::now()));
+        best.cpu = std::min(best.cpu, CpuMs() - c0);
+      }
+      return best;
+    };
+    for (int m = 0; m < kMoments; ++m) {
+      for (int i = 0; i < 25; ++i) step();  // one second on: another view, other butterflies
+      const Timing full = timedRender(kAllPasses);
+      all.push_back(full.wall);
+      allCpu.push_back(full.cpu);
+      for (int p = 0; p < kPassCount; ++p) {
+        const Timing without = timedRender(kAllPasses & ~kPasses[p].bit);
+        cost[p].push_back(full.wall - without.wall);
+        costCpu[p].push_back(full.cpu - without.cpu);
+      }
+      const Timing bareTiming = timedRender(0);
+      bareRuns.push_back(bareTiming.wall);
+      bareCpu.push_back(bareTiming.cpu);
+    }
+    app->passMask = kAllPasses;
+    std::printf("    render of one frame, drained, all passes, median    %8.2f ms  (processor %.2f ms)\n",
+                Median(all), Median(allCpu));
+    std::printf("    the same with no scene pass (clear, overlays, ...)  %8.2f ms  (processor %.2f ms)\n",
+                Median(bareRuns), Median(bareCpu));
+    for (int p = 0; p < kPassCount; ++p) {
+      std::printf("    pass %-12s (all - without it), median        %8.2f ms  (processor %.2f ms)\n",
+                  kPasses[p].name, Median(cost[p]), Median(costCpu[p]));
+    }
+    // The best of three runs each: a frame slowed by another process is not the cut's cost.
+    double cut = 1e30, redraw = 1e30, cutCpu = 1e30, redrawCpu = 1e30;
+    for (int run = 0; run < 3; ++run) {
+      double c = 0;
+      cut = std::min(cut, CutRatio(*app, device, step, false, &c));
+      cutCpu = std::min(cutCpu, c);
+      redraw = std::min(redraw, CutRatio(*app, device, step, true, &c));
+      redrawCpu = std::min(redrawCpu, c);
+    }
+    std::printf("  longest frame of 31 with a cut / median frame, best of 3 %7.2f  (old shot drawn again: %.2f)\n",
+                cut, redraw);
+    std::printf("    the same in processor time                            %7.2f  (old shot drawn again: %.2f)\n",
+                cutCpu, redrawCpu);
+    std::printf("figure cut %.2f\n", cut);
+  }
+  const double peakMb = PeakMb();
+  std::printf("  peak resident memory                                  %8.1f MB\n", peakMb);
+
+  // The second start in the same process: the scene loaded again from nothing.
+  StopSaver(&first);
+  Start second;
+  if (!StartSaver(width, height, cache, &second)) return 1;
+  std::printf("  second start: scene load %.1f ms (processor %.1f ms), start to first presented frame %.1f ms"
+              "  (%d textures from the cache)\n",
+              second.loadMs, second.loadCpuMs, second.totalMs, second.cacheHits);
+  StopSaver(&second);
   platform::ClearLocalTimeOverride();
+
+  std::printf("figure fps %.1f %.2f\n", 1000.0 / frameMs, scaleUsed);
+  std::printf("figure start %.0f %.0f %.0f\n", first.totalMs, second.loadMs, second.totalMs);
+  std::printf("figure peak %.0f\n", peakMb);
   return 0;
 }
 
-// The table: one column per size, from the children's table-row lines.
-void PrintTable(const std::string (&rows)[2]) {
-  struct Figures {
-    char size[32] = "?";
-    double fps = 0, all = 0, bare = 0, sky = 0, terrain = 0, grass = 0, start = 0, load = 0, peak = 0,
-           frameCpu = 0, loadCpu = 0;
-  } f[2];
-  for (int i = 0; i < 2; ++i) {
-    if (std::sscanf(rows[i].c_str(), "%31s %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", f[i].size,
-                    &f[i].fps, &f[i].all, &f[i].bare, &f[i].sky, &f[i].terrain, &f[i].grass,
-                    &f[i].start, &f[i].load, &f[i].peak, &f[i].frameCpu, &f[i].loadCpu) != 12) {
-      f[i] = Figures{};
-    }
+// The memory floor: the device made and frames presented, no scene loaded.
+int RunFloor(std::uint32_t width, std::uint32_t height) {
+  SetRenderScaleSetting(RenderScaleSetting{.automatic = true});
+  auto app = std::make_unique<ClockSceneSaver>();
+  if (app->StartHeadless(width, height) != 0) return 1;
+  IDirect3DDevice8* device = app->device();
+  for (int i = 0; i < 30; ++i) {
+    device->BeginScene();
+    BeginScenePicture(device);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    EndScenePicture(device);
+    device->EndScene();
+    device->Present(nullptr, nullptr, 0, nullptr);
   }
-  std::printf("\n| | %s | %s |\n|---|---|---|\n", f[0].size, f[1].size);
-  std::printf("| frames per second | %.1f | %.1f |\n", f[0].fps, f[1].fps);
-  std::printf("| render, all passes / with no scene pass | %.1f / %.1f ms | %.1f / %.1f ms |\n", f[0].all,
-              f[0].bare, f[1].all, f[1].bare);
-  std::printf("| pass sky / terrain / grass | %.1f / %.1f / %.1f ms | %.1f / %.1f / %.1f ms |\n", f[0].sky,
-              f[0].terrain, f[0].grass, f[1].sky, f[1].terrain, f[1].grass);
-  std::printf("| start to first presented frame (scene load) | %.0f ms (%.0f ms) | %.0f ms (%.0f ms) |\n",
-              f[0].start, f[0].load, f[1].start, f[1].load);
-  std::printf("| peak resident memory | %.0f MB | %.0f MB |\n", f[0].peak, f[1].peak);
-  std::printf("| processor time per frame / of the scene load (all threads) | %.1f / %.0f ms | %.1f / %.0f ms |\n",
-              f[0].frameCpu, f[0].loadCpu, f[1].frameCpu, f[1].loadCpu);
+  Drain(device);
+  const double peakMb = PeakMb();
+  std::printf("\n%ux%u, no scene: peak resident memory %.1f MB\n", width, height, peakMb);
+  std::printf("figure floor %.0f\n", peakMb);
+  app->Shutdown();
+  return 0;
 }
 
 bool ParseSize(const char* text, std::uint32_t& w, std::uint32_t& h) {
@@ -233,54 +338,103 @@ bool ParseSize(const char* text, std::uint32_t& w, std::uint32_t& h) {
   h = b;
   return true;
 }
+
+// Runs one child process; returns its "figure" lines (name -> the rest) and passes the rest on.
+bool RunChild(const std::string& command, std::map<std::string, std::string>* figures) {
+  FILE* child = popen(command.c_str(), "r");
+  if (child == nullptr) return false;
+  char line[512];
+  while (std::fgets(line, sizeof line, child) != nullptr) {
+    if (std::strncmp(line, "figure ", 7) == 0) {
+      std::string rest = line + 7;
+      const std::size_t space = rest.find(' ');
+      (*figures)[rest.substr(0, space)] = space == std::string::npos ? "" : rest.substr(space + 1);
+    } else {
+      std::fputs(line, stdout);
+      std::fflush(stdout);
+    }
+  }
+  return pclose(child) == 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* size = nullptr;
+  const char* floorSize = nullptr;
+  RenderScaleSetting scale;  // fixed at 1 unless --scale says otherwise
   int frames = 100;
+  std::string cache;  // texture cache folder; none when empty
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
       size = argv[++i];
+    } else if (std::strcmp(argv[i], "--floor") == 0 && i + 1 < argc) {
+      floorSize = argv[++i];
+    } else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc && ParseRenderScale(argv[i + 1], &scale)) {
+      ++i;
+    } else if (std::strcmp(argv[i], "--cache") == 0 && i + 1 < argc) {
+      cache = argv[++i];
     } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--size WxH] [--frames N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--size WxH [--scale auto|0.5..1] [--frames N] [--cache DIR] | --floor WxH]\n",
+                   argv[0]);
       return 2;
     }
   }
   if (frames < 1 || frames > 100000) frames = 100;
-  if (size != nullptr) {
+  if (size != nullptr || floorSize != nullptr) {
     std::uint32_t w = 0, h = 0;
-    if (!ParseSize(size, w, h)) {
-      std::fprintf(stderr, "%s: '%s' is not a size WxH\n", argv[0], size);
+    if (!ParseSize(size != nullptr ? size : floorSize, w, h)) {
+      std::fprintf(stderr, "%s: '%s' is not a size WxH\n", argv[0], size != nullptr ? size : floorSize);
       return 2;
     }
-    return RunOneSize(w, h, frames);
+    return size != nullptr ? RunOneSize(w, h, scale, frames, cache) : RunFloor(w, h);
   }
-  // Each size in a process of its own, so that its peak memory is its own.
+
   std::printf("Garden-clock scene, headless OpenGL, 2009-03-05 13:30:00, seed 1, 40 ms frames\n");
   std::fflush(stdout);
+  struct Run {
+    const char* key;
+    std::string args;
+  } runs[] = {
+      {"full 800x600", "--size 800x600 --scale 1"},
+      {"auto 800x600", "--size 800x600 --scale auto"},
+      {"auto 1280x720", "--size 1280x720 --scale auto"},
+      {"auto 1920x1080", "--size 1920x1080 --scale auto"},
+      {"floor", "--floor 1280x720"},
+  };
+  std::map<std::string, std::map<std::string, std::string>> figures;
   int status = 0;
-  const char* sizes[2] = {"800x600", "1280x720"};
-  std::string rows[2];
-  for (int i = 0; i < 2; ++i) {
-    const std::string command = std::string("'") + argv[0] + "' --size " + sizes[i] + " --frames " +
-                                std::to_string(frames);
-    FILE* child = popen(command.c_str(), "r");
-    if (child == nullptr) {
+  // A texture cache of the bench's own: empty for the first start (cold), filled from then on.
+  char cacheFolder[] = "/tmp/marwick3d-bench-cache-XXXXXX";
+  if (mkdtemp(cacheFolder) == nullptr) return 1;
+  for (const Run& run : runs) {
+    const std::string command = std::string("'") + argv[0] + "' " + run.args + " --frames " +
+                                std::to_string(frames) + " --cache " + cacheFolder;
+    if (!RunChild(run.key == std::string("floor") ? std::string("'") + argv[0] + "' " + run.args : command,
+                  &figures[run.key])) {
       status = 1;
-      continue;
     }
-    char line[512];
-    while (std::fgets(line, sizeof line, child) != nullptr) {
-      if (std::strncmp(line, "table-row ", 10) == 0) {
-        rows[i] = line + 10;
-      } else {
-        std::fputs(line, stdout);
-      }
-    }
-    if (pclose(child) != 0) status = 1;
   }
-  PrintTable(rows);
+  auto number = [&](const char* run, const char* name, int index) {
+    double v[3] = {0, 0, 0};
+    std::sscanf(figures[run][name].c_str(), "%lf %lf %lf", &v[0], &v[1], &v[2]);
+    return v[index];
+  };
+  std::printf("\n");
+  for (const char* s : {"800x600", "1280x720", "1920x1080"}) {
+    const std::string key = std::string("auto ") + s;
+    std::printf("fps %s adaptive: %.1f fps (scale %.2f)\n", s, number(key.c_str(), "fps", 0),
+                number(key.c_str(), "fps", 1));
+  }
+  std::printf("fps 800x600 full scale: %.1f fps\n", number("full 800x600", "fps", 0));
+  std::printf("cut frame / median frame: %.1f\n", number("full 800x600", "cut", 0));
+  std::printf("scene load, cache warm: %.0f ms\n", number("full 800x600", "start", 1));
+  std::printf("first frame, cache warm: %.0f ms\n", number("full 800x600", "start", 2));
+  std::printf("first frame, cache cold: %.0f ms\n", number("full 800x600", "start", 0));
+  const double peak = number("auto 1280x720", "peak", 0), floorMb = number("floor", "floor", 0);
+  std::printf("scene memory 1280x720: %.0f MB (peak %.0f MB, floor %.0f MB)\n", peak - floorMb, peak,
+              floorMb);
+  std::filesystem::remove_all(cacheFolder);
   return status;
 }

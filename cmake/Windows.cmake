@@ -35,6 +35,7 @@ add_library(marwick_platform STATIC ${marwick_win32_sources}
             ${marwick_src}/platform/os/text_encoding.cpp
             ${marwick_src}/platform/os/local_time_text.cpp
             ${marwick_src}/platform/os/clock_override.cpp
+            ${marwick_src}/platform/gfx/render_scale_setting.cpp
             ${marwick_src}/platform/audio/pcm_source.cpp
             ${marwick_src}/platform/audio/sound_table.cpp
             ${marwick_src}/platform/audio/sound_table_channels.cpp

@@ -40,6 +40,7 @@ declare -A seeds=(
   [pe_image]=pe_image
   [settings_store]=settings_store
   [terrain_map]=terrain_map
+  [texture_cache_file]=texture_cache
   [vorbis_stream]=vorbis
   [vs11_assemble]=vs11
   [vs11_translate]=vs11

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/gfx/gfx_scene_picture.h"
 #include "platform/os/clock.h"
 #include "platform/os/user_report.h"
 #include "scene/clock_scene_saver.h"
@@ -39,6 +40,8 @@ int RunProcess(HINSTANCE instance, int argc, const char* const* argv,
     app.SetRandomSeed(request.seed);
     return app.RunSnapshot(request);
   }
+  // Pictures are drawn at full size; a saver on a software renderer adapts (gfx_scene_picture.h).
+  SetRenderScaleSetting(options.renderScale);
   app.StartUp(instance, DecideLaunch(options));
   app.Run();
   return app.ExitCode();

@@ -4,6 +4,7 @@
 #include "device/gamma.h"
 #include "media/texture_table.h"
 #include "media/vertex_buffer_table.h"
+#include "platform/os/user_cache.h"
 #include "platform/window/window.h"
 #include "shell/saver_shell.h"
 
@@ -66,6 +67,7 @@ int SaverShell::SetUpDevice(HWND mainWindow) {
     }
   }
 
+  g_textureTable.cacheFolder = platform::UserCacheFolder();
   g_textureTable.Init(d3d, device_, presentParams_.BackBufferFormat, mainWindow);
   g_vertexBuffers.Init(device_, mainWindow);
   ApplyGamma(device_, settings_.GmCntrl);

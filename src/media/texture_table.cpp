@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "media/crc32.h"
+#include "media/texture_cache_file.h"
 #include "platform/gfx/d3dx/d3dx_texture.h"
+#include "platform/os/user_cache.h"
 #include "platform/os/message_box.h"
 #include "platform/window/window.h"
 
@@ -58,9 +62,17 @@ TextureRef TextureTable::LoadFromMemory(const void* data, std::size_t size, cons
                                ? D3DFMT_UNKNOWN
                                : compressedFormat;
   const UINT bytes = static_cast<UINT>(std::min<std::size_t>(size, 0xFFFFFFFFu));
-  HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(device, data, bytes, 0, 0, 0, 0, format,
-                                                   D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                   nullptr, nullptr, &slot.texture);
+  TextureCacheKey key;
+  if (!cacheFolder.empty()) {
+    key = {Crc32(data, bytes), bytes, static_cast<std::uint32_t>(format),
+           static_cast<std::uint32_t>(maxTextureWidth), kTextureEncoderVersion};
+  }
+  HRESULT hr = D3D_OK;
+  if (cacheFolder.empty() || !LoadCached(key, &slot.texture)) {
+    hr = D3DXCreateTextureFromFileInMemoryEx(device, data, bytes, 0, 0, 0, 0, format, D3DPOOL_MANAGED,
+                                             D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &slot.texture);
+    if (SUCCEEDED(hr) && !cacheFolder.empty()) StoreCached(key, slot.texture);
+  }
   if (FAILED(hr)) {
     const UINT reduced = static_cast<UINT>(std::min(256, maxTextureWidth));
     hr = D3DXCreateTextureFromFileInMemoryEx(device, data, bytes, reduced, reduced, 0, 0,
@@ -86,6 +98,74 @@ TextureRef TextureTable::LoadFromMemory(const void* data, std::size_t size, cons
   return ref;
 }
 
+bool TextureTable::LoadCached(const TextureCacheKey& key, IDirect3DTexture8** texture) {
+  const std::string name = TextureCacheFileName(key);
+  std::vector<std::uint8_t> file;
+  CachedTexture cached;
+  if (!platform::ReadCacheFile(cacheFolder + "/" + name, 64u << 20, &file) ||
+      !ReadTextureCacheFile(file.data(), file.size(), key, &cached, nullptr)) {
+    return false;
+  }
+  IDirect3DTexture8* made = nullptr;
+  if (FAILED(device->CreateTexture(cached.width, cached.height, static_cast<UINT>(cached.levels.size()), 0,
+                                   static_cast<D3DFORMAT>(cached.format), D3DPOOL_MANAGED, &made))) {
+    return false;
+  }
+  for (UINT l = 0; l < cached.levels.size(); ++l) {
+    D3DSURFACE_DESC desc{};
+    std::uint32_t rowBytes = 0, rows = 0;
+    D3DLOCKED_RECT locked{};
+    if (FAILED(made->GetLevelDesc(l, &desc)) ||
+        !TextureCacheLevelShape(cached.format, desc.Width, desc.Height, &rowBytes, &rows) ||
+        std::size_t{rowBytes} * rows != cached.levels[l].size() || FAILED(made->LockRect(l, &locked, nullptr, 0))) {
+      made->Release();
+      return false;
+    }
+    for (std::uint32_t y = 0; y < rows; ++y) {
+      std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + std::size_t{y} * static_cast<std::size_t>(locked.Pitch),
+                  cached.levels[l].data() + std::size_t{y} * rowBytes, rowBytes);
+    }
+    made->UnlockRect(l);
+  }
+  *texture = made;
+  cacheFilesUsed.insert(name);
+  ++cacheHits;
+  return true;
+}
+
+void TextureTable::StoreCached(const TextureCacheKey& key, IDirect3DTexture8* texture) {
+  CachedTexture cached;
+  for (UINT l = 0; l < texture->GetLevelCount(); ++l) {
+    D3DSURFACE_DESC desc{};
+    std::uint32_t rowBytes = 0, rows = 0;
+    D3DLOCKED_RECT locked{};
+    if (FAILED(texture->GetLevelDesc(l, &desc)) ||
+        !TextureCacheLevelShape(static_cast<std::uint32_t>(desc.Format), desc.Width, desc.Height, &rowBytes, &rows) ||
+        FAILED(texture->LockRect(l, &locked, nullptr, D3DLOCK_READONLY))) {
+      return;  // a format the cache does not hold: made from the image every time
+    }
+    if (l == 0) {
+      cached.width = desc.Width;
+      cached.height = desc.Height;
+      cached.format = static_cast<std::uint32_t>(desc.Format);
+    }
+    std::vector<std::uint8_t> level(std::size_t{rowBytes} * rows);
+    for (std::uint32_t y = 0; y < rows; ++y) {
+      std::memcpy(level.data() + std::size_t{y} * rowBytes,
+                  static_cast<const std::uint8_t*>(locked.pBits) + std::size_t{y} * static_cast<std::size_t>(locked.Pitch),
+                  rowBytes);
+    }
+    texture->UnlockRect(l);
+    cached.levels.push_back(std::move(level));
+  }
+  const std::vector<std::uint8_t> file = WriteTextureCacheFile(key, cached);
+  const std::string name = TextureCacheFileName(key);
+  if (platform::WriteCacheFile(cacheFolder, name, file.data(), file.size())) {
+    cacheFilesUsed.insert(name);
+    ++cacheWrites;
+  }
+}
+
 void TextureTable::Bind(DWORD stage, const TextureRef& ref) {
   if (device == nullptr) return;
   if (ref.index == -1) {
@@ -97,6 +177,9 @@ void TextureTable::Bind(DWORD stage, const TextureRef& ref) {
 }
 
 void TextureTable::ReleaseAll() {
+  if (!cacheFolder.empty() && !cacheFilesUsed.empty()) {
+    platform::RemoveCacheFilesExcept(cacheFolder, ".tex", cacheFilesUsed);
+  }
   for (int i = 0; i < count; ++i) {
     Slot& slot = slots[i];
     if (slot.texture != nullptr && slot.loaded) {
@@ -115,4 +198,7 @@ void TextureTable::Reset() {
   window = 0;
   compressionAvailable = false;
   maxTextureWidth = 0;
+  cacheFolder.clear();
+  cacheFilesUsed.clear();
+  cacheHits = cacheWrites = 0;
 }

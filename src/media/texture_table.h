@@ -8,9 +8,17 @@
 //   TextureRef ref = g_textureTable.LoadFromMemory(bytes, size, "corona.tga", "Texture\\");
 //   each frame: g_textureTable.Bind(0, ref);
 //   at shutdown: g_textureTable.ReleaseAll();
+//
+// With a cache folder (cacheFolder, empty = none) the made levels of each texture are kept
+// there (texture_cache_file.h) and a later start takes them from there instead of decoding
+// and compressing the image again; the bytes are the same either way. A file that is
+// refused is made again and rewritten. ReleaseAll leaves in the folder only the files this
+// run used: the set of one media version.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <set>
+#include <string>
 
 #include "media/texture_ref.h"
 #include "platform/gfx/d3d8.h"
@@ -36,12 +44,22 @@ class TextureTable {
   // ReleaseAll, then forget every slot and the device (a test's end).
   void Reset();
 
+ private:
+  // The texture from its cache file; false when there is none the cache can trust.
+  bool LoadCached(const struct TextureCacheKey& key, IDirect3DTexture8** texture);
+  void StoreCached(const struct TextureCacheKey& key, IDirect3DTexture8* texture);
+
+ public:
+
   bool compressionAvailable = false;
   D3DFORMAT compressedFormat = D3DFMT_UNKNOWN;
   D3DFORMAT fallbackFormat = D3DFMT_R5G6B5;
   int maxTextureWidth = 0;
   int count = 0;
   Slot slots[kCapacity];
+  std::string cacheFolder;
+  std::set<std::string> cacheFilesUsed;
+  int cacheHits = 0, cacheWrites = 0;
   HWND window = 0;
   IDirect3DDevice8* device = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/gfx_scene_picture.h"
 #include "scene/clock_scene_saver.h"
 
 namespace {
@@ -128,7 +129,8 @@ void ClockSceneSaver::StartShot(const ShotEntry& entry) {
 }
 
 void ClockSceneSaver::BeginTransition(IDirect3DDevice8* device) {
-  CaptureScene(device);
+  // The last presented frame is the old shot's picture: copied, it costs no extra frame.
+  if (shotFade.valid && FAILED(CopyScenePicture(device, shotFade.texture))) CaptureScene(device);
   shotFade.Start();
   ++cutCount;
 }

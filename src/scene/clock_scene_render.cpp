@@ -1,7 +1,9 @@
 // The frame's picture: the scene's passes in a fixed order, the cut's cross-fade over them,
-// the shell's read-outs, and the capture of a shot's last frame into the fade's texture.
+// the shell's read-outs, and the old shot's picture drawn again into the fade's texture where
+// the device keeps no copy of the last frame.
 #include "media/texture_table.h"
 #include "platform/gfx/gfx_recording.h"
+#include "platform/gfx/gfx_scene_picture.h"
 #include "scene/clock_scene_saver.h"
 
 namespace {
@@ -59,11 +61,13 @@ void LitModelStates(IDirect3DDevice8* d) {
 HRESULT ClockSceneSaver::Render(IDirect3DDevice8* device) {
   if (device == nullptr) return E_FAIL;
   device->BeginScene();
+  BeginScenePicture(device);  // at the render scale; the read-outs come after, at full size
   SceneRender(device);
   if (shotFade.alpha > 0) {
     Rs(device, D3DRS_ALPHABLENDENABLE, TRUE);
     shotFade.Draw(device);
   }
+  EndScenePicture(device);
   DrawReadout(device);
   device->EndScene();
   device->Present(nullptr, nullptr, 0, nullptr);

@@ -1,9 +1,10 @@
-// The cross-fade at a camera cut: the last frame of the old shot is rendered once into a
+// The cross-fade at a camera cut: the last frame of the old shot is copied once into a
 // texture, then laid over the live picture with an alpha that falls from 255 to 0.
 //
 //   ShotFade fade;
 //   fade.Create(device, backBufferFormat, depthFormat);  // once; invalid = cuts without fade
-//   at a cut: render into fade.texture (CaptureScene), fade.Start();
+//   at a cut: copy the last frame into fade.texture (CopyScenePicture; where the device
+//             keeps none, render the scene into it: CaptureScene), fade.Start();
 //   each frame: fade.Update(units); if (fade.alpha > 0) fade.Draw(device);
 //   at the end: fade.Release();
 //
@@ -17,16 +18,14 @@
 
 class ShotFade {
  public:
-  static constexpr UINT kMaxSize = 1024;  // texels per side of the captured frame
-
   ShotFade() = default;
   ~ShotFade();
   ShotFade(const ShotFade&) = delete;
   ShotFade& operator=(const ShotFade&) = delete;
 
-  // A square render target of min(1024, max texture width) in the back buffer's format and
-  // a depth surface of that size; valid only when both exist and the quad could be made. A
-  // failure leaves nothing behind. A second Create replaces the first.
+  // A render target of the back buffer's size and format (each side at most the largest
+  // texture) and a depth surface of the target's size; valid only when both exist and the
+  // quad could be made. A failure leaves nothing behind. A second Create replaces the first.
   void Create(IDirect3DDevice8* device, D3DFORMAT colourFormat, D3DFORMAT depthFormat);
   // alpha = 0 when fading in, 255 when fading out; an invalid fade has nothing to show and
   // stays at 0.
@@ -34,7 +33,9 @@ class ShotFade {
   // Moves alpha by units × speed towards 0 (fading out) or 255 (fading in); nothing when not
   // valid.
   void Update(float units);
-  // Darkens the frame by alpha / 255 and adds the captured frame weighted by alpha / 255.
+  // Darkens the frame by alpha / 255 and adds the captured frame weighted by alpha / 255,
+  // texel for pixel where the picture is drawn at full size: the first frame of a fade is
+  // the captured frame itself.
   // Draws nothing when not valid or when alpha is below 1. Relies on the scene's stage-0
   // state (colour = texture × diffuse, alpha taken from the diffuse colour); leaves ZENABLE
   // on and no texture on stage 0.
@@ -48,5 +49,7 @@ class ShotFade {
   int quad = -1;  // vertex-buffer table slot of the 4-vertex screen strip
   IDirect3DTexture8* texture = nullptr;
   IDirect3DSurface8* depthSurface = nullptr;
+  UINT width = 0, height = 0;          // the back buffer's size the capture covers
+  float extentU = 1, extentV = 1;      // that part of the texture (it may be made larger)
   std::uint8_t colour[3] = {255, 255, 255};
 };

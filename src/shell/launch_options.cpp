@@ -106,7 +106,7 @@ void AppendArgument(std::string& line, const char* arg) {
 
 enum class Option {
   None, Root, WindowId, Window, Visual, Delay, Fps, Help, Version,
-  At, Snapshot, Size, Seconds, Seed, InstallXscreensaver, UninstallXscreensaver,
+  At, Snapshot, Size, Seconds, Seed, InstallXscreensaver, UninstallXscreensaver, RenderScale,
   X11, Wayland, Background, IdleDaemon, InstallWayland,
 };
 
@@ -121,7 +121,7 @@ Option Lookup(const char* arg, bool twoDashes) {
       {"help", Option::Help, true},      {"version", Option::Version, true},
       {"at", Option::At, true},          {"snapshot", Option::Snapshot, true},
       {"size", Option::Size, true},      {"seconds", Option::Seconds, true},
-      {"seed", Option::Seed, true},
+      {"seed", Option::Seed, true},      {"render-scale", Option::RenderScale, false},
       {"install-xscreensaver", Option::InstallXscreensaver, true},
       {"uninstall-xscreensaver", Option::UninstallXscreensaver, true},
       {"x11", Option::X11, true},        {"wayland", Option::Wayland, true},
@@ -181,7 +181,8 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
     const bool takesValue = option == Option::WindowId || option == Option::Visual ||
                             option == Option::Delay || option == Option::At ||
                             option == Option::Snapshot || option == Option::Size ||
-                            option == Option::Seconds || option == Option::Seed;
+                            option == Option::Seconds || option == Option::Seed ||
+                            option == Option::RenderScale;
     if (modeArgument == nullptr &&
         (option == Option::Root || option == Option::WindowId || option == Option::Window)) {
       modeArgument = arg;
@@ -280,12 +281,23 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
         }
         o.seeded = true;
         break;
+      case Option::RenderScale:
+        if (!ParseRenderScale(value, &o.renderScale)) {
+          o.error = std::string("'") + value + "' is not a render scale (auto, or 0.5 to 1)";
+          return o;
+        }
+        o.hasRenderScale = true;
+        break;
       case Option::None: break;
     }
   }
 
   if (pictureOption != nullptr && !o.snapshot) {
     o.error = std::string("option '") + pictureOption + "' needs --snapshot FILE";
+    return o;
+  }
+  if (o.snapshot && o.hasRenderScale) {
+    o.error = "--snapshot always draws at full size; it does not go with --render-scale";
     return o;
   }
   if (o.snapshot && modeArgument != nullptr) {
@@ -348,6 +360,12 @@ std::string LaunchUsage() {
       "\n"
       "  --at \"YYYY-MM-DD HH:MM:SS\"\n"
       "                    start the clock at this local time (any mode)\n"
+      "  --render-scale auto|0.5..1\n"
+      "                    the size the garden is drawn at, of each side, before it is\n"
+      "                    scaled up to the screen (the time stays sharp). auto (the\n"
+      "                    default): on a software renderer (llvmpipe, softpipe, swrast)\n"
+      "                    chosen from 0.5 to 1 to hold 30 frames a second, 1 on any\n"
+      "                    other; a number fixes it, 1 turns it off\n"
       "\n"
       "A picture without a screen:\n"
       "  --snapshot FILE.png [--size WxH] [--at TIME] [--seconds S] [--seed N]\n"

@@ -2,7 +2,7 @@
 // command_line.h so that grammar stays exactly as screensaver hosts expect it.
 //
 // Recognised (one or two dashes): -root, -window-id ID (decimal or 0x hex), -window,
-// -visual V, -delay US, -fps; two dashes only: --help, --version, --at "YYYY-MM-DD HH:MM:SS"
+// -visual V, -delay US, -fps, -render-scale auto|0.5..1; two dashes only: --help, --version, --at "YYYY-MM-DD HH:MM:SS"
 // (every mode), the picture run --snapshot FILE with --size WxH, --seconds S, --seed N, and
 // --install-xscreensaver / --uninstall-xscreensaver (alone: they only edit ~/.xscreensaver),
 // --install-wayland[=sway|hypridle] (alone: prints, or adds to that tool's file, the lines that
@@ -21,6 +21,7 @@
 #pragma once
 #include <string>
 
+#include "platform/gfx/gfx_scene_picture.h"
 #include "platform/os/clock.h"
 #include "platform/os/types.h"
 #include "shell/saver_mode.h"
@@ -45,6 +46,8 @@ struct LaunchOptions {
   bool snapshot = false;    // --snapshot: write one picture and end (snapshot_run.h)
   SnapshotRequest snapshotRequest;  // path, size and seconds; seed valid when `seeded`
   bool seeded = false;      // --seed given; otherwise the caller picks one from the time
+  bool hasRenderScale = false;  // --render-scale given (otherwise automatic)
+  RenderScaleSetting renderScale{.automatic = true};
   bool installXscreensaver = false;    // --install-xscreensaver: add us to ~/.xscreensaver
   bool uninstallXscreensaver = false;  // --uninstall-xscreensaver: take us out again
   bool installWayland = false;         // --install-wayland[=TOOL]: the idle tools' lines

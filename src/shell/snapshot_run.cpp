@@ -12,6 +12,7 @@
 #include "media/vertex_buffer_table.h"
 #include "platform/gfx/gfx_readback.h"
 #include "platform/os/clock.h"
+#include "platform/os/user_cache.h"
 #include "settings/registry_store.h"
 #include "shell/saver_shell.h"
 
@@ -113,6 +114,7 @@ int SaverShell::RunSnapshot(const SnapshotRequest& request) {
     return exitCode_ = 1;
   }
 
+  g_textureTable.cacheFolder = platform::UserCacheFolder();  // the same bytes with or without
   int result = StartHeadless(request.width, request.height);
   if (result == 0) {
     LoadScene(device_);

@@ -34,11 +34,11 @@ std::vector<std::pair<DWORD, DWORD>> StatesBefore(const RecordingControl& rec, s
 }
 }  // namespace
 
-TEST(ShotFade, creates_a_square_target_a_matching_depth_surface_and_the_screen_strip) {
+TEST(ShotFade, creates_a_back_buffer_sized_target_a_matching_depth_surface_and_the_screen_strip) {
   struct Case {
     DWORD maxTextureWidth;
-    UINT size;
-  } cases[] = {{2048, 1024}, {1024, 1024}, {512, 512}};
+    UINT width, height;  // of the 640 x 480 back buffer, each side at most the largest texture
+  } cases[] = {{2048, 640, 480}, {640, 640, 480}, {512, 512, 480}, {256, 256, 256}};
   for (const Case& c : cases) {
     RecordingDevice dev(640, 480, [&](RecordingControl& r) { r.maxTextureWidth = c.maxTextureWidth; });
     ShotFade fade;
@@ -49,16 +49,16 @@ TEST(ShotFade, creates_a_square_target_a_matching_depth_surface_and_the_screen_s
 
     const RecordedCall* texture = Find(dev.rec, "CreateTexture");
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->args[0], c.size);
-    EXPECT_EQ(texture->args[1], c.size);
+    EXPECT_EQ(texture->args[0], c.width);
+    EXPECT_EQ(texture->args[1], c.height);
     EXPECT_EQ(texture->args[2], 1u);  // one level
     EXPECT_EQ(texture->args[3], static_cast<DWORD>(D3DUSAGE_RENDERTARGET));
     EXPECT_EQ(texture->args[4], static_cast<DWORD>(D3DFMT_X8R8G8B8));
     EXPECT_EQ(texture->args[5], static_cast<DWORD>(D3DPOOL_DEFAULT));
     const RecordedCall* depth = Find(dev.rec, "CreateDepthStencilSurface");
     ASSERT_NE(depth, nullptr);
-    EXPECT_EQ(depth->args[0], c.size);
-    EXPECT_EQ(depth->args[1], c.size);
+    EXPECT_EQ(depth->args[0], c.width);
+    EXPECT_EQ(depth->args[1], c.height);
     EXPECT_EQ(depth->args[2], static_cast<DWORD>(D3DFMT_D16));
     EXPECT_EQ(depth->args[3], static_cast<DWORD>(D3DMULTISAMPLE_NONE));
 
@@ -87,7 +87,7 @@ TEST(ShotFade, creates_a_square_target_a_matching_depth_surface_and_the_screen_s
 // trouble has gone works.
 TEST(ShotFade, a_refused_target_depth_surface_or_quad_leaves_it_invalid_and_empty) {
   {
-    // 1 MB of texture memory: no room for a 1024 x 1024 target.
+    // 1 MB of texture memory: no room for a 640 x 480 target.
     RecordingDevice dev(640, 480, [](RecordingControl& r) { r.textureMemoryBytes = 1u << 20; });
     ShotFade fade;
     fade.Create(dev.device, D3DFMT_X8R8G8B8, D3DFMT_D16);
@@ -234,14 +234,17 @@ TEST(ShotFade, draw_darkens_then_adds_the_capture_and_skips_at_alpha_0) {
   EXPECT_LT(textures[1].first, draws[1]);
   EXPECT_EQ(textures[1].second, textureId);
 
-  // The strip last carried the adding pass: truncated alpha, the fade's colour, whole viewport.
+  // The strip last carried the adding pass: truncated alpha, the fade's colour, the whole
+  // viewport moved half a pixel up and left so that pixel centres meet texel centres.
   const auto* v = static_cast<const ScreenVertex*>(g_vertexBuffers.LockVertices(fade.quad));
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v[0].color, 0xC8102030u);
-  EXPECT_FLOAT_EQ(v[0].x, 0);
-  EXPECT_FLOAT_EQ(v[0].y, 480);
-  EXPECT_FLOAT_EQ(v[3].x, 640);
-  EXPECT_FLOAT_EQ(v[3].y, 0);
+  EXPECT_FLOAT_EQ(v[0].x, -0.5f);
+  EXPECT_FLOAT_EQ(v[0].y, 479.5f);
+  EXPECT_FLOAT_EQ(v[3].x, 639.5f);
+  EXPECT_FLOAT_EQ(v[3].y, -0.5f);
+  EXPECT_FLOAT_EQ(v[0].u, 0.0f);
+  EXPECT_FLOAT_EQ(v[3].u, 1.0f);
   EXPECT_FLOAT_EQ(v[3].z, 0.99f);
   g_vertexBuffers.UnlockVertices(fade.quad);
 

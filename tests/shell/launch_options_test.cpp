@@ -136,3 +136,33 @@ TEST(LaunchOptions, the_wayland_switches) {
     EXPECT_NE(Parse(args).error, "") << args[0] << ' ' << args[1 % args.size()];
   }
 }
+
+TEST(LaunchOptions, render_scale_is_auto_by_default_a_fixed_number_or_a_usage_error) {
+  const LaunchOptions none = Parse({"-root"});
+  EXPECT_TRUE(none.renderScale.automatic);
+  EXPECT_FALSE(none.hasRenderScale);
+  struct Case {
+    std::vector<const char*> args;
+    bool automatic;
+    float fixed;
+  } good[] = {{{"-root", "-render-scale", "auto"}, true, 1.0f},
+              {{"/s", "--render-scale", "0.5"}, false, 0.5f},
+              {{"--render-scale=0.75", "/t"}, false, 0.75f},
+              {{"-window", "-render-scale", "1"}, false, 1.0f}};
+  for (const Case& c : good) {
+    const LaunchOptions o = Parse(c.args);
+    EXPECT_EQ(o.error, "") << c.args[1];
+    EXPECT_TRUE(o.hasRenderScale);
+    EXPECT_EQ(o.renderScale.automatic, c.automatic);
+    if (!c.automatic) {
+      EXPECT_FLOAT_EQ(o.renderScale.fixed, c.fixed);
+    }
+    EXPECT_EQ(o.commandLine.find("render"), std::string::npos) << "taken off the Windows-style line";
+  }
+  for (const char* bad : {"0.49", "1.01", "0", "half", "", "0.7x", "-1", "nan"}) {
+    EXPECT_NE(Parse({"-root", "--render-scale", bad}).error, "") << bad;
+  }
+  EXPECT_NE(Parse({"--snapshot", "x.png", "--render-scale", "0.5"}).error, "")
+      << "pictures are drawn at full size";
+  EXPECT_NE(LaunchUsage().find("--render-scale auto|0.5..1"), std::string::npos);
+}

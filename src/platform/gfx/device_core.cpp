@@ -507,8 +507,10 @@ void DeviceCore::ResourceDestroyed(GfxSurface* surface) {
     MaybeDestroy();
 }
 
-void DeviceCore::TextureLevelUnlocked(GfxTexture& texture, UINT level) {
-    backend_->UploadTextureLevel(texture, level);
+void DeviceCore::TextureLevelUnlocked(GfxTexture& texture, UINT level, bool written) {
+    if (written) backend_->UploadTextureLevel(texture, level);
+    // A managed level the backend holds and reads back needs no second copy here.
+    if (texture.pool() == D3DPOOL_MANAGED && backend_->ReadsBackTexture(texture)) texture.DropSystemLevel(level);
 }
 
 void DeviceCore::BufferUnlocked(GfxBuffer& buffer, UINT begin, UINT end) {

@@ -129,7 +129,9 @@ public:
     void ResourceDestroyed(GfxTexture* texture);
     void ResourceDestroyed(GfxBuffer* buffer);
     void ResourceDestroyed(GfxSurface* surface);
-    void TextureLevelUnlocked(GfxTexture& texture, UINT level);
+    // written: the level changed and goes to the backend; either way a managed level the
+    // backend can read back is dropped from system memory.
+    void TextureLevelUnlocked(GfxTexture& texture, UINT level, bool written);
     void BufferUnlocked(GfxBuffer& buffer, UINT begin, UINT end);
 
 private:

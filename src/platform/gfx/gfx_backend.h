@@ -73,6 +73,12 @@ public:
     virtual HRESULT CreateTexture(GfxTexture& texture) = 0;
     // The system copy of one level changed (after UnlockRect).
     virtual void UploadTextureLevel(GfxTexture& texture, UINT level) = 0;
+    // Whether the backend gives every level of this texture back byte for byte
+    // (ReadTextureLevel): then the shared layer keeps no system copy of a managed texture's
+    // levels between locks.
+    virtual bool ReadsBackTexture(const GfxTexture&) const { return false; }
+    // The level's bytes as the system copy held them (LevelPitch x LevelRows).
+    virtual bool ReadTextureLevel(const GfxTexture&, UINT /*level*/, std::uint8_t* /*out*/) { return false; }
     virtual void DestroyTexture(GfxTexture& texture) = 0;
     virtual HRESULT CreateBuffer(GfxBuffer& buffer) = 0;
     // Bytes [begin, end) of the system copy changed (after Unlock).
@@ -96,6 +102,13 @@ public:
     virtual HRESULT ReadPixels(GfxSurface* surface, bool presented, const D3DGAMMARAMP& ramp,
                                struct GfxImage* out) = 0;
     virtual struct GfxStats Stats() const = 0;
+
+    // The scene's picture (gfx_scene_picture.h). A backend that keeps none draws everything
+    // at full size and cannot copy it.
+    virtual void BeginScenePicture() {}
+    virtual void EndScenePicture() {}
+    virtual HRESULT CopyScenePicture(GfxTexture&) { return D3DERR_NOTAVAILABLE; }
+    virtual float RenderScale() const { return 1.0f; }
 };
 
 // Backends the object can make (each lives in its own folder).

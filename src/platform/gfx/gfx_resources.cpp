@@ -163,6 +163,13 @@ HRESULT GfxTexture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rec
                      std::size_t(rect->left) * D3dFormatBytesPerPixel(format_);
         }
     }
+    if (data_[level].empty()) {  // the level lives in the backend only: read it back
+        data_[level].resize(std::size_t{LevelPitch(level)} * LevelRows(level));
+        if (!device_->backend().ReadTextureLevel(*this, level, data_[level].data())) {
+            data_[level].clear();
+            return device_->Rec("LockRect", D3DERR_INVALIDCALL, args);
+        }
+    }
     lockedMask_ |= 1u << level;
     locked->Pitch = static_cast<int>(LevelPitch(level));
     locked->pBits = data_[level].data() + offset;
@@ -177,8 +184,12 @@ HRESULT GfxTexture::UnlockRect(UINT level) {
     lockedMask_ &= ~(1u << level);
     const bool readOnly = (readOnlyMask_ & (1u << level)) != 0;
     readOnlyMask_ &= ~(1u << level);
-    if (!readOnly) device_->TextureLevelUnlocked(*this, level);
+    device_->TextureLevelUnlocked(*this, level, !readOnly);
     return device_->Rec("UnlockRect", D3D_OK, {id_, level});
+}
+
+void GfxTexture::DropSystemLevel(UINT level) {
+    if (level < levels_ && !(lockedMask_ & (1u << level))) std::vector<std::uint8_t>().swap(data_[level]);
 }
 
 // -- buffers --------------------------------------------------------------------------------

@@ -83,7 +83,11 @@ public:
     UINT LevelHeight(UINT level) const;
     UINT LevelPitch(UINT level) const;  // bytes per row (per block row for DXT)
     UINT LevelRows(UINT level) const;   // rows (block rows for DXT)
-    const std::uint8_t* LevelData(UINT level) const { return data_[level].data(); }
+    // The system copy of a level; null while a managed level lives only in the backend
+    // (between locks, where the backend reads it back: ReadsBackTexture).
+    const std::uint8_t* LevelData(UINT level) const { return data_[level].empty() ? nullptr : data_[level].data(); }
+    // Frees the system copy of a level the backend holds and can give back.
+    void DropSystemLevel(UINT level);
     GfxSurface* Surface(UINT level) { return surfaces_[level].get(); }
 
     std::uintptr_t backendHandle = 0;

@@ -62,18 +62,6 @@ std::string StoreFile() {
   return folder.empty() ? std::string() : folder + "/settings";
 }
 
-// mkdir -p with private permissions for what it creates.
-bool MakeFolders(const std::string& folder) {
-  if (folder.empty()) return false;
-  for (std::size_t i = 1; i <= folder.size(); ++i) {
-    if (i != folder.size() && folder[i] != '/') continue;
-    const std::string part = folder.substr(0, i);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  struct stat info {};
-  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 struct Loaded {
   SettingsDocument document;
   bool exists = false;
@@ -219,7 +207,7 @@ void RemoveLeftoverTempFiles(const std::string& folder) {
 LONG SaveFile(const std::string* createKey) {
   StoreState& state = State();
   const std::string folder = StoreFolder();
-  if (!MakeFolders(folder)) return ERROR_CANTWRITE;
+  if (!platform::MakeFolders(folder)) return ERROR_CANTWRITE;
   const std::string path = folder + "/settings";
   const FolderLock lock(folder);
   if (lock.held()) RemoveLeftoverTempFiles(folder);

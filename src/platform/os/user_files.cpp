@@ -20,6 +20,17 @@ std::string HomeFolder() {
   return {};
 }
 
+bool MakeFolders(const std::string& folder) {
+  if (folder.empty()) return false;
+  for (std::size_t i = 1; i <= folder.size(); ++i) {
+    if (i != folder.size() && folder[i] != '/') continue;
+    const std::string part = folder.substr(0, i);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat info {};
+  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool WriteAll(int fd, std::string_view text) {
   std::size_t done = 0;
   while (done < text.size()) {

@@ -1,0 +1,51 @@
+// A cut on the OpenGL device: the fade starts from the frame the old shot last showed, and
+// the cut draws nothing more than an ordinary frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "media/texture_table.h"
+#include "platform/gfx/gfx_readback.h"
+#include "platform/os/clock.h"
+#include "scene/clock_scene_saver.h"
+
+TEST(CutFade, the_first_frame_of_the_fade_is_the_last_frame_of_the_old_shot) {
+  SYSTEMTIME at{};
+  ASSERT_TRUE(platform::ParseLocalTime("2009-03-05 13:30:00", at));
+  platform::SetLocalTimeOverride(at, /*frozen=*/true);  // the read-out stays the same
+  auto app = std::make_unique<ClockSceneSaver>();
+  app->SetRandomSeed(3);
+  if (app->StartHeadless(200, 150) != 0) {
+    platform::ClearLocalTimeOverride();
+    GTEST_SKIP() << "no OpenGL without a screen";
+  }
+  IDirect3DDevice8* d = app->device();
+  ASSERT_EQ(app->LoadScene(d), S_OK);
+  app->AfterSceneLoad(d);
+  ASSERT_TRUE(app->shotFade.valid);
+
+  GfxImage last, first;
+  bool cut = false;
+  std::uint64_t drawsInCutUpdate = 1;
+  for (int frame = 0; frame < 3000 && !cut; ++frame) {
+    const int cutsBefore = app->cutCount;
+    const std::uint64_t drawsBefore = GetGfxStats(d).draws;
+    ASSERT_EQ(app->FrameMove(d, 100.0f), S_OK);
+    cut = app->cutCount != cutsBefore;
+    if (cut) drawsInCutUpdate = GetGfxStats(d).draws - drawsBefore;
+    ASSERT_EQ(app->Render(d), S_OK);
+    ASSERT_EQ(ReadPresentedFrame(d, cut ? &first : &last), D3D_OK);
+  }
+  ASSERT_TRUE(cut) << "no cut within 300 s of scene time";
+  EXPECT_EQ(app->shotFade.alpha, 255.0f);
+  EXPECT_EQ(drawsInCutUpdate, 0u) << "the old shot is copied, not drawn again";
+  ASSERT_EQ(first.width, last.width);
+  ASSERT_EQ(first.height, last.height);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < first.pixels.size(); ++i) differing += first.pixels[i] != last.pixels[i];
+  EXPECT_EQ(differing, 0u) << "of " << first.pixels.size() << " pixels";
+
+  app->Shutdown();
+  g_textureTable.Reset();
+  platform::ClearLocalTimeOverride();
+}
