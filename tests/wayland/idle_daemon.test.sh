@@ -40,7 +40,8 @@ PIDS+=("$DAEMON_PID")
 if expect watch && [[ $LINE == "watch 42000" ]]; then ok "it watches for the desktop's idle delay (42 s)"
 else bad "it asked for '$LINE', not a watch of 42000 ms"; fi
 
-saver_process() { pgrep -f -- "^$(readlink -f "$BIN") /s" | head -1; }
+# Only the daemon's own child counts: other tests may run a saver of theirs meanwhile.
+saver_process() { pgrep -P "$DAEMON_PID" -f -- "^$(readlink -f "$BIN") /s" | head -1; }
 saver_started() { [[ -n $(saver_process) ]]; }
 no_saver_for() { ! poll_until "$1" saver_started; }
 daemon_says() { grep -q "$1" "$WORK/daemon.log"; }

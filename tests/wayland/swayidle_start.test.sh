@@ -7,7 +7,14 @@ source "$(dirname "$0")/wayland_session.sh"
 command -v swayidle >/dev/null || skip "swayidle is not installed"
 start_sway 1
 
-saver_process() { pgrep -f -- "^$BIN /s" | head -1; }
+# Only a saver of this test's session counts (its runtime folder is ours alone): other tests
+# may run savers of their own meanwhile.
+saver_process() {
+  local pid
+  for pid in $(pgrep -f -- "^$BIN /s"); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" && { echo "$pid"; return; }
+  done
+}
 saver_started() { [[ -n $(saver_process) ]]; }
 
 line=$("$BIN" --install-wayland | grep -m1 '^exec swayidle ')
@@ -30,7 +37,8 @@ else bad "a key did not end it"; kill "$SAVER_PID"; fi
 # swayidle would start it again after the next idle second.
 kill "$IDLE_PID"
 wait "$IDLE_PID" 2>/dev/null
-pkill -TERM -f -- "^$BIN /s"
+left=$(saver_process)
+[[ -n $left ]] && kill -TERM "$left"
 no_saver() { ! saver_started; }
 poll_until "$WAIT_LIMIT" no_saver || bad "a saver is left running"
 if errors=$(complaints "$WORK/swayidle.log"); then bad "in the log: $errors"; else ok "no protocol error or sanitizer report in the log"; fi

@@ -63,7 +63,6 @@ void DispatchAvailable() {
     wl_display_cancel_read(d);
   }
   if (wl_display_dispatch_pending(d) < 0) ConnectionLost();
-  CheckKeyboardFocus();
 }
 
 // ---- [backend] ----------------------------------------------------------------------------

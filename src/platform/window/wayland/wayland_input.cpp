@@ -7,8 +7,9 @@
 //   pointer motion that changes the pointer's pixel: WM_SETCURSOR, then WM_MOUSEMOVE; the
 //     pointer entering a surface only tells where it is
 //   keyboard focus: WM_ACTIVATEAPP(1) when it comes to a surface of ours; WM_ACTIVATEAPP(0)
-//     when it has left all of them (and not come back within a moment: compositors move it
-//     between a process's surfaces with a leave and an enter)
+//     when it has left all of them: compositors move it between a process's surfaces with a
+//     leave and an enter, so a leave counts only if no enter has come by the answer to a sync
+//     sent after it (the compositor's order, not a time, which a busy machine stretches)
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,15 +17,12 @@
 
 #include <map>
 
-#include "platform/os/clock.h"
 #include "platform/window/keysym_keys.h"
 #include "platform/window/wayland/wayland_session.h"
 
 namespace platform::wayland {
 namespace {
 using platform::window::QueueMessage;
-
-constexpr std::uint32_t kRefocusMs = 250;
 
 std::map<std::int32_t, HWND>& TouchWindows() {
   static std::map<std::int32_t, HWND> touches;
@@ -90,13 +88,29 @@ void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_a
   }
 }
 
+void FocusSyncDone(void*, wl_callback* callback, std::uint32_t) {
+  Input& in = S().input;
+  wl_callback_destroy(callback);
+  if (in.focusSync == callback) in.focusSync = nullptr;
+  if (!in.keyboardLeft || in.keyboardFocus != nullptr) return;
+  in.keyboardLeft = false;
+  if (in.appActive) {
+    in.appActive = false;
+    ToTopLevels(WM_ACTIVATEAPP, 0);
+  }
+}
+const wl_callback_listener kFocusSyncListener = {FocusSyncDone};
+
 void KeyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface* surface) {
   Input& in = S().input;
   // A null surface is one of ours that we destroyed: no one else took the keyboard.
   if (surface == nullptr || surface != in.keyboardFocus) return;
   in.keyboardFocus = nullptr;
   in.keyboardLeft = true;
-  in.keyboardLeftAt = timeGetTime();
+  if (in.focusSync == nullptr) {
+    in.focusSync = wl_display_sync(S().display);
+    wl_callback_add_listener(in.focusSync, &kFocusSyncListener, nullptr);
+  }
 }
 
 void Key(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
@@ -289,6 +303,10 @@ void BindSeat(wl_seat* seat) {
 
 void ReleaseSeat() {
   ReleaseDevices(true, true, true);
+  if (S().input.focusSync != nullptr) {
+    wl_callback_destroy(S().input.focusSync);
+    S().input.focusSync = nullptr;
+  }
   if (S().seat != nullptr) {
     wl_seat_release(S().seat);
     S().seat = nullptr;
@@ -300,17 +318,6 @@ void ForgetSurfaceInput(wl_surface* surface) {
   if (in.pointerFocus == surface) in.pointerFocus = nullptr;
   // A surface of ours going (its output went) is no change of application.
   if (in.keyboardFocus == surface) in.keyboardFocus = nullptr;
-}
-
-void CheckKeyboardFocus() {
-  Input& in = S().input;
-  if (!in.keyboardLeft || in.keyboardFocus != nullptr) return;
-  if (timeGetTime() - in.keyboardLeftAt < kRefocusMs) return;
-  in.keyboardLeft = false;
-  if (in.appActive) {
-    in.appActive = false;
-    ToTopLevels(WM_ACTIVATEAPP, 0);
-  }
 }
 
 void ApplyPointerCursor() {

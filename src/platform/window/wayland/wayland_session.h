@@ -86,8 +86,8 @@ struct Input {
   bool havePointer = false;
   int pointerX = 0, pointerY = 0;    // compositor-space pixels
   bool appActive = false;
-  std::uint32_t keyboardLeftAt = 0;  // timeGetTime() of a leave not yet followed by an enter
-  bool keyboardLeft = false;
+  bool keyboardLeft = false;             // a leave not yet followed by an enter
+  wl_callback* focusSync = nullptr;      // answered once the compositor has sent all after it
 };
 
 struct Session {
@@ -136,8 +136,6 @@ void BindSeat(wl_seat* seat);
 void ReleaseSeat();
 // A surface is going: input state that names it is dropped.
 void ForgetSurfaceInput(wl_surface* surface);
-// After a batch of events: a keyboard that left all our surfaces for a while deactivates.
-void CheckKeyboardFocus();
 // The cursor over our surfaces follows SetCursor (hidden, or the compositor's own).
 void ApplyPointerCursor();
 
