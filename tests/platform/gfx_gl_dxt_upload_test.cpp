@@ -1,10 +1,12 @@
 // DXT textures look the same whether the GL device uploads their blocks (the driver decodes
-// them) or decodes them itself and uploads the texels (what it does on software renderers):
+// them, within a level of rounding) or decodes them itself and uploads the texels (what it
+// does on software renderers, exactly as the codec):
 // random blocks of every DXT format, each texel drawn 1:1 with point sampling, colour and
 // alpha, at level 0 and at a level that ends in part of a block.
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -40,10 +42,13 @@ std::vector<std::vector<BYTE>> RandomLevels(D3DFORMAT format, IDirect3DTexture8*
 
 // Draws level 0 at (0, 0) and level 1 at (0, 16), colour above and alpha (replicated) beside.
 GfxImage DrawWithUpload(const char* mode, D3DFORMAT format, std::vector<std::vector<BYTE>>* blocks) {
+    // The device reads the choice when it is made, and its textures when they are created.
     setenv("MARWICK_GFX_DXT", mode, 1);
+    struct Unset {
+        ~Unset() { unsetenv("MARWICK_GFX_DXT"); }
+    } unset;
     DeviceHolder h;
     h.d3d = CreateDirect3D({.backend = GfxBackend::OpenGl});
-    unsetenv("MARWICK_GFX_DXT");
     if (h.d3d == nullptr) return {};
     D3DPRESENT_PARAMETERS p = TestPresentParameters(64, 32);
     if (h.d3d->CreateDevice(0, D3DDEVTYPE_HAL, 0, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &h.device) != D3D_OK)
@@ -86,7 +91,7 @@ GfxImage DrawWithUpload(const char* mode, D3DFORMAT format, std::vector<std::vec
     return image;
 }
 
-TEST(GlDxtUpload, decoded_texels_draw_exactly_as_the_drivers_own_decoding) {
+TEST(GlDxtUpload, decoded_texels_draw_as_the_codec_and_within_a_level_of_the_drivers_decoding) {
     // Where the renderer decodes in hardware its rounding is its own: the drawings are then
     // compared with the codec only.
     bool softwareRenderer = false;
@@ -124,11 +129,19 @@ TEST(GlDxtUpload, decoded_texels_draw_exactly_as_the_drivers_own_decoding) {
                 }
             }
         }
+        // The driver's own decoding rounds the interpolated colours its own way: Mesa's
+        // software S3TC differs from the codec by at most one level in a channel.
         if (!softwareRenderer) continue;
+        int differing = 0;
         for (std::size_t i = 0; i < compressed.pixels.size(); ++i) {
-            ASSERT_EQ(decoded.pixels[i] & 0xFFFFFF, compressed.pixels[i] & 0xFFFFFF)
-                << "format " << format << " pixel " << i % 64 << "," << i / 64;
+            const std::uint32_t a = decoded.pixels[i], b = compressed.pixels[i];
+            for (int shift : {0, 8, 16}) {
+                const int step = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+                ASSERT_LE(std::abs(step), 1) << "format " << format << " pixel " << i % 64 << "," << i / 64;
+            }
+            differing += (a & 0xFFFFFF) != (b & 0xFFFFFF) ? 1 : 0;
         }
+        RecordProperty(std::string("differing_pixels_") + std::to_string(format), differing);
     }
 }
 
