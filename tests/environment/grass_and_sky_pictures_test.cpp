@@ -173,7 +173,7 @@ TEST_F(EnvironmentPicture, waving_grass_moves_at_the_tops_and_not_at_the_roots) 
   EXPECT_GT(static_cast<double>(tops.changed), 0.2 * static_cast<double>(tops.covered));
 }
 
-TEST_F(EnvironmentPicture, the_date_banner_seen_from_above_is_written_in_white_flowers) {
+TEST_F(EnvironmentPicture, the_date_banner_seen_from_above_is_written_in_golden_flowers) {
   constexpr UINT kW = 960, kH = 400;
   Open(kW, kH);
   if (IsSkipped() || HasFatalFailure()) return;
@@ -224,24 +224,25 @@ TEST_F(EnvironmentPicture, the_date_banner_seen_from_above_is_written_in_white_f
     grass_->Draw(d_, 0.0f);
   });
 
-  // Around the middle of each banner cell's tufts, how much of the picture is white petals
-  // that the bare terrain does not show.
-  auto whiteShare = [&](int col, int row) {
+  // Around the middle of each banner cell's tufts, how much of the picture is golden petals
+  // (a clear yellow: red and green high, little blue) that the bare terrain does not show.
+  auto petalShare = [&](int col, int row) {
     const Vec3 p = land_->Point(col, row).position;
     const D3DXVECTOR3 s = OnScreen({p.x + 3.4f, p.y + 3.0f, p.z + 3.4f}, kW, kH);
-    int white = 0, all = 0;
+    int petals = 0, all = 0;
     for (int dy = -3; dy <= 3; ++dy) {
       for (int dx = -3; dx <= 3; ++dx) {
         const int x = static_cast<int>(s.x) + dx, y = static_cast<int>(s.y) + dy;
         if (x < 0 || y < 0 || x >= static_cast<int>(kW) || y >= static_cast<int>(kH)) continue;
         const D3DCOLOR c = banner.At(static_cast<UINT>(x), static_cast<UINT>(y));
-        const int lo = std::min({Channel(c, 16), Channel(c, 8), Channel(c, 0)});
-        const bool petal = lo >= 140 && Difference(c, bare.At(static_cast<UINT>(x), static_cast<UINT>(y))) > 40;
-        white += petal;
+        const int r = Channel(c, 16), g = Channel(c, 8), b = Channel(c, 0);
+        const bool golden = r >= 140 && g >= 100 && 2 * b < r;
+        const bool petal = golden && Difference(c, bare.At(static_cast<UINT>(x), static_cast<UINT>(y))) > 40;
+        petals += petal;
         ++all;
       }
     }
-    return all > 0 ? static_cast<double>(white) / all : 0.0;
+    return all > 0 ? static_cast<double>(petals) / all : 0.0;
   };
   double letters = 0, ground = 0;
   int letterCells = 0, groundCells = 0;
@@ -249,15 +250,15 @@ TEST_F(EnvironmentPicture, the_date_banner_seen_from_above_is_written_in_white_f
     for (int col = 4; col <= 55; ++col) {
       const std::int32_t t = grass_->cells[static_cast<std::size_t>(col + row * 60)];
       ASSERT_TRUE(t == kLetteringCell || t == kBannerCell) << col << "," << row;
-      if (t == kLetteringCell) letters += whiteShare(col, row), ++letterCells;
-      else ground += whiteShare(col, row), ++groundCells;
+      if (t == kLetteringCell) letters += petalShare(col, row), ++letterCells;
+      else ground += petalShare(col, row), ++groundCells;
     }
   }
   ASSERT_GT(letterCells, 50);
   ASSERT_GT(groundCells, 50);
   letters /= letterCells;
   ground /= groundCells;
-  EXPECT_GT(letters, 0.15) << "little white over the lettering";
+  EXPECT_GT(letters, 0.15) << "few golden petals over the lettering";
   EXPECT_GT(letters, 3 * ground) << "lettering " << letters << ", ground " << ground;
 }
 
