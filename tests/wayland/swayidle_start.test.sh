@@ -34,11 +34,17 @@ wait_for_garden HEADLESS-1 && ok "the garden shows" || bad "no garden on the out
 key a
 if poll_until "$WAIT_LIMIT" process_gone "$SAVER_PID"; then ok "a key ends it"
 else bad "a key did not end it"; kill "$SAVER_PID"; fi
-# swayidle would start it again after the next idle second.
+# swayidle starts it again after the next idle second, and with -w it waits for that saver
+# before it reads its signals: it goes only once its saver has gone too.
 kill "$IDLE_PID"
+swayidle_gone() {
+  local left
+  left=$(saver_process)
+  [[ -n $left ]] && kill -TERM "$left"
+  [[ $(ps -o stat= -p "$IDLE_PID" 2>/dev/null) != [^Z]* ]]
+}
+poll_until "$WAIT_LIMIT" swayidle_gone || bad "swayidle did not end"
 wait "$IDLE_PID" 2>/dev/null
-left=$(saver_process)
-[[ -n $left ]] && kill -TERM "$left"
 no_saver() { ! saver_started; }
 poll_until "$WAIT_LIMIT" no_saver || bad "a saver is left running"
 if errors=$(complaints "$WORK/swayidle.log"); then bad "in the log: $errors"; else ok "no protocol error or sanitizer report in the log"; fi
