@@ -2,9 +2,7 @@
 // arithmetic, so a pinned local time never meets a daylight-saving gap) and local zone.
 #include "platform/os/clock.h"
 
-#include <cstdlib>
 #include <ctime>
-#include <string_view>
 #include <thread>
 
 #include "platform/os/clock_source.h"
@@ -28,15 +26,7 @@ DWORD RawTickCount() {
   clock_gettime(CLOCK_MONOTONIC, &ts);
   const std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
                            static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
-  // MARWICK_STILL_CLOCK=1: the counter stands at its first reading, and with it the pinned
-  // local time and every frame's elapsed time, so a running saver keeps showing the very frame
-  // that --snapshot draws for the same --at (tests compare the two).
-  static const bool still = [] {
-    const char* value = std::getenv("MARWICK_STILL_CLOCK");
-    return value != nullptr && std::string_view(value) == "1";
-  }();
-  static const std::uint64_t first = ms;
-  return static_cast<DWORD>(still ? first : ms);
+  return static_cast<DWORD>(ms);
 }
 
 bool CalendarSeconds(const SYSTEMTIME& t, std::int64_t& out) {

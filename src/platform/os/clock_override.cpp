@@ -1,6 +1,9 @@
 // The pinned local clock, the same on every platform: --at, pictures made at a chosen hour,
 // runs that step time themselves, and the tests' tick offset. Only the tick source and the
 // calendar conversion are the platform's (clock_source.h).
+#include <cstdlib>
+#include <string_view>
+
 #include "platform/os/clock_source.h"
 #include "platform/os/local_time_text.h"
 
@@ -17,7 +20,17 @@ struct Override {
 DWORD g_tickOffset = 0;
 }  // namespace
 
-DWORD TickCount() { return RawTickCount() + g_tickOffset; }
+// MARWICK_STILL_CLOCK=1: the counter stands at its first reading, and with it the pinned
+// local time and every frame's elapsed time, so a running saver keeps showing the very frame
+// that --snapshot draws for the same --at (tests compare the two).
+DWORD TickCount() {
+  static const bool still = [] {
+    const char* value = std::getenv("MARWICK_STILL_CLOCK");
+    return value != nullptr && std::string_view(value) == "1";
+  }();
+  static const DWORD first = RawTickCount();
+  return (still ? first : RawTickCount()) + g_tickOffset;
+}
 
 bool SetLocalTimeOverride(const SYSTEMTIME& start, bool frozen) {
   std::int64_t seconds = 0;
