@@ -98,6 +98,14 @@ TextureRef TextureTable::LoadFromMemory(const void* data, std::size_t size, cons
   return ref;
 }
 
+namespace {
+// A level's rows between a locked surface (its own pitch) and a cache file's packed rows.
+void CopyRows(std::uint8_t* to, std::size_t toPitch, const std::uint8_t* from, std::size_t fromPitch,
+              std::uint32_t rowBytes, std::uint32_t rows) {
+  for (std::uint32_t y = 0; y < rows; ++y) std::memcpy(to + y * toPitch, from + y * fromPitch, rowBytes);
+}
+}  // namespace
+
 bool TextureTable::LoadCached(const TextureCacheKey& key, IDirect3DTexture8** texture) {
   const std::string name = TextureCacheFileName(key);
   std::vector<std::uint8_t> file;
@@ -121,10 +129,8 @@ bool TextureTable::LoadCached(const TextureCacheKey& key, IDirect3DTexture8** te
       made->Release();
       return false;
     }
-    for (std::uint32_t y = 0; y < rows; ++y) {
-      std::memcpy(static_cast<std::uint8_t*>(locked.pBits) + std::size_t{y} * static_cast<std::size_t>(locked.Pitch),
-                  cached.levels[l].data() + std::size_t{y} * rowBytes, rowBytes);
-    }
+    CopyRows(static_cast<std::uint8_t*>(locked.pBits), static_cast<std::size_t>(locked.Pitch),
+             cached.levels[l].data(), rowBytes, rowBytes, rows);
     made->UnlockRect(l);
   }
   *texture = made;
@@ -150,11 +156,8 @@ void TextureTable::StoreCached(const TextureCacheKey& key, IDirect3DTexture8* te
       cached.format = static_cast<std::uint32_t>(desc.Format);
     }
     std::vector<std::uint8_t> level(std::size_t{rowBytes} * rows);
-    for (std::uint32_t y = 0; y < rows; ++y) {
-      std::memcpy(level.data() + std::size_t{y} * rowBytes,
-                  static_cast<const std::uint8_t*>(locked.pBits) + std::size_t{y} * static_cast<std::size_t>(locked.Pitch),
-                  rowBytes);
-    }
+    CopyRows(level.data(), rowBytes, static_cast<const std::uint8_t*>(locked.pBits),
+             static_cast<std::size_t>(locked.Pitch), rowBytes, rows);
     texture->UnlockRect(l);
     cached.levels.push_back(std::move(level));
   }
