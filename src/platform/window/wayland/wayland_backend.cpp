@@ -211,13 +211,7 @@ void OutputReady(Output& output) {
 void OutputGone(std::uint32_t global) {
   const Window* cover = CoverWindow();
   const HWND coverHwnd = cover != nullptr ? cover->hwnd : 0;
-  for (;;) {
-    auto& list = S().surfaces;
-    auto it = std::find_if(list.begin(), list.end(),
-                           [global](const auto& s) { return s->outputGlobal == global; });
-    if (it == list.end()) break;
-    DestroySurface(it->get());
-  }
+  DestroySurfacesWhere([global](const Surface& s) { return s.outputGlobal == global; });
   DisplaysChanged();
   if (coverHwnd != 0 && !HasSurfaces(coverHwnd)) CoverEmptied(coverHwnd);
 }

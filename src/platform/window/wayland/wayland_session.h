@@ -14,6 +14,7 @@
 #include <wayland-client.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +127,8 @@ Surface* CreatePlainSurface(HWND window, const char* title, int width, int heigh
 // Tells the watchers, then destroys the surface and its roles, and forgets it.
 void DestroySurface(Surface* surface);
 void DestroyWindowSurfaces(HWND window);
+// Every surface that `which` picks (destroying one changes the list, so it is searched again).
+void DestroySurfacesWhere(const std::function<bool(const Surface&)>& which);
 Surface* FindSurface(wl_surface* surface);
 // Round trips until every surface of `window` is configured (a bounded number).
 void AwaitConfigure(HWND window);

@@ -180,14 +180,17 @@ void DestroySurface(Surface* s) {
              list.end());
 }
 
-void DestroyWindowSurfaces(HWND window) {
+void DestroySurfacesWhere(const std::function<bool(const Surface&)>& which) {
   for (;;) {
     auto& list = S().surfaces;
-    auto it = std::find_if(list.begin(), list.end(),
-                           [window](const auto& p) { return p->window == window; });
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return which(*p); });
     if (it == list.end()) return;
     DestroySurface(it->get());
   }
+}
+
+void DestroyWindowSurfaces(HWND window) {
+  DestroySurfacesWhere([window](const Surface& s) { return s.window == window; });
 }
 
 Surface* FindSurface(wl_surface* surface) {
