@@ -21,6 +21,10 @@ function(marwick_wayland_protocols target)
     add_custom_command(
       OUTPUT ${out_dir}/${name}-client-protocol.h ${out_dir}/${name}-protocol.c
       COMMAND ${MARWICK_WAYLAND_SCANNER} client-header ${xml} ${out_dir}/${name}-client-protocol.h
+      # A request argument may be called `namespace` (the layer shell's is), a C++ keyword:
+      # the header is read from C++, so the argument is renamed where it is generated.
+      COMMAND sed -i -E "s/([*] ?|, )namespace([),])/\\1name_space\\2/g"
+              ${out_dir}/${name}-client-protocol.h
       COMMAND ${MARWICK_WAYLAND_SCANNER} private-code ${xml} ${out_dir}/${name}-protocol.c
       DEPENDS ${xml}
       COMMENT "wayland-scanner ${name}"
