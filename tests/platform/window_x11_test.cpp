@@ -6,14 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/os/clock.h"
 #include "platform/window/bitmap.h"
 #include "platform/window/display_devices.h"
 #include "platform/window/messages.h"
+#include "platform/window/window.h"
 #include "platform/window/window_backend.h"
 // X11 last: its macros (None, Bool, Status) would break the headers above.
 #include "platform/window/x11/x11_native.h"
@@ -359,6 +362,50 @@ TEST_F(X11Windows, focus_moving_to_another_client_deactivates_but_not_between_ou
   for (const MSG& m : got) deactivations += (m.message == WM_ACTIVATEAPP && m.wParam == 0) ? 1 : 0;
   EXPECT_EQ(deactivations, 2) << "one WM_ACTIVATEAPP(0) to each top-level window";
   XDestroyWindow(other_, foreign);
+}
+
+// Xlib's error handler is one for the whole process: it hears the errors of every connection
+// on every thread (the GL driver's, a toolkit's). Another connection on another thread making
+// requests the server refuses, all the while, must not make one window of ours fail.
+TEST_F(X11Windows, errors_on_another_connection_never_fail_our_windows) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> refused{0};
+  std::thread noisy([&] {
+    Display* d = XOpenDisplay(g_display.c_str());
+    if (d == nullptr) return;
+    while (!stop) {
+      XWindowAttributes a{};
+      XGetWindowAttributes(d, 0x1fffff0, &a);  // no such window: BadWindow, every time
+      ++refused;
+    }
+    XCloseDisplay(d);
+  });
+  const Window host = XCreateSimpleWindow(other_, DefaultRootWindow(other_), 0, 0, 64, 64, 0, 0, 0);
+  XMapWindow(other_, host);
+  XSync(other_, False);
+  const DWORD give_up = timeGetTime() + 30000;
+  while (refused < 20 && static_cast<std::int32_t>(timeGetTime() - give_up) < 0) Sleep(1);
+  constexpr int kTries = 60;
+  int made = 0, attached = 0;
+  for (int i = 0; i < kTries; ++i) {
+    const HWND w = CreateWindowExA(0, "Marwick 3D SS", "Marwick 3D SS", WS_POPUP, 0, 0, 32, 32, 0,
+                                   0, 0, nullptr);
+    if (w != 0) {
+      ++made;
+      DestroyWindow(w);
+    }
+    if (platform::AttachHostWindow(static_cast<HWND>(host), "Marwick 3D SS") != 0) {
+      ++attached;
+      DestroyWindow(static_cast<HWND>(host));  // lets the host's window go, keeps it
+    }
+  }
+  const int heard = refused;
+  stop = true;
+  noisy.join();
+  XDestroyWindow(other_, host);
+  ASSERT_GE(heard, 20) << "the other connection's requests were not refused";
+  EXPECT_EQ(made, kTries);
+  EXPECT_EQ(attached, kTries);
 }
 
 }  // namespace

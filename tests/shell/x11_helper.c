@@ -9,6 +9,9 @@
  *   x11_helper exists ID      exit 0 when window ID exists, 1 otherwise
  *   x11_helper grabbed        exit 0 when another client holds the keyboard grab (a saver
  *                             that is ready for input), 1 otherwise
+ *   x11_helper painted ID     exit 0 when window ID (or "root") shows a picture: at least
+ *                             four colours among 16 x 16 points spread over it, which no
+ *                             plain background, stipple or black window has; 1 otherwise
  */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -99,6 +102,26 @@ int main(int argc, char** argv) {
     if (status == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
     XSync(d, False);
     return status == AlreadyGrabbed ? 0 : 1;
+  }
+  if (strcmp(argv[1], "painted") == 0 && argc == 3) {
+    Window w = strcmp(argv[2], "root") == 0 ? root : (Window)strtoul(argv[2], NULL, 0);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a) || errors != 0 || a.map_state != IsViewable) return 1;
+    XImage* image = XGetImage(d, w, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
+    XSync(d, False);
+    if (image == NULL || errors != 0) return 1;
+    unsigned long seen[4];
+    int kinds = 0;
+    for (int i = 0; i < 16 && kinds < 4; ++i) {
+      for (int j = 0; j < 16 && kinds < 4; ++j) {
+        unsigned long p = XGetPixel(image, (2 * i + 1) * a.width / 32, (2 * j + 1) * a.height / 32);
+        int known = 0;
+        for (int k = 0; k < kinds; ++k) known |= seen[k] == p;
+        if (!known) seen[kinds++] = p;
+      }
+    }
+    XDestroyImage(image);
+    return kinds >= 4 ? 0 : 1;
   }
   return 2;
 }

@@ -36,7 +36,11 @@ start_xvfb() {
     skip "the helper client does not build: $(head -1 "$WORK/cc.log")"
   HELPER=$WORK/x11_helper
   exec 3>"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "$1" ${2:+-screen 1 "$2"} -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+  # -noreset keeps the server as it is when its last client leaves; XVFB_RESETS=1 lets it
+  # reset then, as a plain X server does.
+  local noreset=-noreset
+  [[ ${XVFB_RESETS:-0} == 1 ]] && noreset=
+  Xvfb -displayfd 3 -screen 0 "$1" ${2:+-screen 1 "$2"} -nolisten tcp $noreset >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   exec 3>&-
   local i

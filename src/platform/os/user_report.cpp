@@ -1,6 +1,9 @@
 #include "platform/os/user_report.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+#include "platform/window/window_backend.h"
 
 namespace platform {
 void TellUser(const std::string& text) { std::fputs(text.c_str(), stdout); }
@@ -65,9 +68,20 @@ std::string NoSuchHostWindowText(std::uintptr_t number) {
   return text;
 }
 
-std::string NoSaverWindowText() { return "no saver window could be created (is DISPLAY set?)"; }
+std::string NoSaverWindowText() {
+  // The window system's own reason: the X error and request, a refused connection, or no
+  // display at all.
+  const std::string why = platform::window::Backend().FailureText();
+  return why.empty() ? "no saver window could be created" : "no saver window could be created: " + why;
+}
 
 std::string NoDialogDisplayText() {
-  return "the configuration dialog needs a display, and none could be opened (is DISPLAY set?)";
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x == nullptr || *x == '\0') && (wayland == nullptr || *wayland == '\0')) {
+    return "the configuration dialog needs a display, and there is none (neither DISPLAY nor "
+           "WAYLAND_DISPLAY is set)";
+  }
+  return "the configuration dialog needs a display, and none could be opened";
 }
 }  // namespace platform

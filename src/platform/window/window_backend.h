@@ -9,6 +9,7 @@
 //   ApplyCursor                                    the cursor of one of our windows
 //   Pump / Wait                                    turn native events into queued messages
 //   Devices                                        the display devices, virtual coordinates
+//   FailureText                                    why a window could not be made (optional)
 //   PutPixels                                      a 1:1 picture into a window
 #pragma once
 #include <cstdint>
@@ -61,6 +62,9 @@ class WindowBackend {
   // Waits up to `ms` (-1: without end) for a native event. False when none can ever come.
   virtual bool Wait(int ms) = 0;
   virtual std::vector<DisplayDevice> Devices() = 0;
+  // Why the last window could not be made or attached, in words for the user ("" when the
+  // backend cannot tell).
+  virtual std::string FailureText() { return {}; }
   virtual bool PutPixels(HWND window, int x, int y, int width, int height,
                          const std::uint32_t* rgb, int stride) = 0;
 };

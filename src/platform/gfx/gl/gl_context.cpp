@@ -12,6 +12,7 @@
 #include "platform/gfx/gl/gl_api.h"
 #include "platform/window/native_windows.h"
 #include "platform/window/wayland/wayland_native.h"
+#include "platform/window/x11/x11_native.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ int g_headlessContexts = 0;
 // Every live context of the process, headless or windowed; when the last one goes, this
 // thread's EGL state is released too.
 int g_liveContexts = 0;
+// Contexts on the X connection's EGL display (the window service's connection).
+int g_x11Contexts = 0;
 // Contexts on the Wayland connection's EGL display (there is one display per connection).
 int g_waylandContexts = 0;
 
@@ -81,12 +84,6 @@ const char* EglErrorText() {
     }
 }
 
-int g_xErrors = 0;
-int CountXError(Display*, XErrorEvent*) {
-    ++g_xErrors;
-    return 0;
-}
-
 }  // namespace
 
 GlContext::~GlContext() { Destroy(); }
@@ -103,17 +100,17 @@ void GlContext::Destroy() {
         if (surface_) eglDestroySurface(dpy, static_cast<EGLSurface>(surface_));
         for (const WaylandTarget& t : targets_) eglDestroySurface(dpy, static_cast<EGLSurface>(t.surface));
         if (context_) eglDestroyContext(dpy, static_cast<EGLContext>(context_));
-        // An X11 window's display is its own; the Wayland connection's and the surfaceless
-        // one go with their last context.
-        if (x11Display_ || (headless_ && --g_headlessContexts == 0) ||
+        // Each display goes with the last context that holds it; the X connection itself is
+        // the window service's and stays.
+        if ((x11_ && --g_x11Contexts == 0) || (headless_ && --g_headlessContexts == 0) ||
             (wayland_ && context_ && --g_waylandContexts == 0)) {
             eglTerminate(dpy);
         }
         if (context_ && --g_liveContexts == 0) eglReleaseThread();
     }
-    if (x11Display_) XCloseDisplay(static_cast<Display*>(x11Display_));
-    display_ = context_ = surface_ = x11Display_ = config_ = nullptr;
+    display_ = context_ = surface_ = config_ = nullptr;
     headless_ = false;
+    x11_ = false;
     wayland_ = false;
     waylandWindow_ = 0;
     targets_.clear();
@@ -144,32 +141,26 @@ bool GlContext::CreateForWindow(std::uintptr_t window, std::string* error) {
     if (platform::window::ActiveNativeWindows() == platform::window::NativeWindows::Wayland) {
         return CreateForWaylandWindow(window, error);
     }
-    Display* x = XOpenDisplay(nullptr);
-    if (!x) {
-        if (error) *error = "cannot open the X display";
-        return false;
-    }
-    x11Display_ = x;
-    XWindowAttributes attrs{};
-    // A number that names no window must fail here, not end the process in Xlib's default
-    // error handler.
-    g_xErrors = 0;
-    XErrorHandler previous = XSetErrorHandler(CountXError);
-    const Status found = XGetWindowAttributes(x, static_cast<Window>(window), &attrs);
-    XSync(x, False);
-    XSetErrorHandler(previous);
-    if (!found || g_xErrors) {
-        if (error) *error = "no such X window";
-        Destroy();
+    // The window service's own connection: one connection for windows and GL, so a server
+    // that refuses a connection now and then is asked once, and an X error is told to the
+    // requests that caused it.
+    Display* x = nullptr;
+    Window w = 0;
+    unsigned long visual = 0;
+    std::string why;
+    if (!platform::x11::WindowForGl(static_cast<HWND>(window), &x, &w, &visual, &why)) {
+        if (error) *error = why;
         return false;
     }
     auto get = GetPlatformDisplay();
     EGLDisplay dpy = get ? get(EGL_PLATFORM_X11_KHR, x, nullptr) : EGL_NO_DISPLAY;
     if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, nullptr, nullptr)) {
         if (error) *error = "no EGL display on X11";
-        Destroy();
         return false;
     }
+    // Every X11 context shares this EGL display (one per connection): the first holds it.
+    ++g_x11Contexts;
+    x11_ = true;
     display_ = dpy;
     eglBindAPI(EGL_OPENGL_API);
     // A config whose visual is the window's own.
@@ -179,11 +170,10 @@ bool GlContext::CreateForWindow(std::uintptr_t window, std::string* error) {
     EGLint count = 0;
     eglChooseConfig(dpy, want, configs, 64, &count);
     EGLConfig chosen = nullptr;
-    const EGLint visual = static_cast<EGLint>(XVisualIDFromVisual(attrs.visual));
     for (EGLint i = 0; i < count; ++i) {
         EGLint id = 0;
         eglGetConfigAttrib(dpy, configs[i], EGL_NATIVE_VISUAL_ID, &id);
-        if (id == visual) {
+        if (static_cast<unsigned long>(id) == visual) {
             chosen = configs[i];
             break;
         }
@@ -194,7 +184,6 @@ bool GlContext::CreateForWindow(std::uintptr_t window, std::string* error) {
         Destroy();
         return false;
     }
-    Window w = static_cast<Window>(window);
     EGLSurface surface = eglCreateWindowSurface(dpy, chosen, w, nullptr);
     if (surface == EGL_NO_SURFACE) {
         if (error) *error = std::string("eglCreateWindowSurface: ") + EglErrorText();

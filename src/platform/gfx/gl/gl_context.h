@@ -25,8 +25,7 @@ public:
     ~GlContext();
 
     bool CreateHeadless(std::string* error);
-    // window: a Wayland window of the window service, or else an X11 Window id on the
-    // display named by $DISPLAY.
+    // window: a window of the window service, or a foreign X11 window id on its display.
     bool CreateForWindow(std::uintptr_t window, std::string* error);
 
     // Current with no surface, or with any of the window's: drawing goes into FBOs.
@@ -52,7 +51,7 @@ private:
     void* display_ = nullptr;   // EGLDisplay
     void* context_ = nullptr;   // EGLContext
     void* surface_ = nullptr;   // EGLSurface (window) or null
-    void* x11Display_ = nullptr;  // Display*, ours, for the window case
+    bool x11_ = false;            // holds a share of the X connection's EGL display
     bool headless_ = false;       // holds a share of the surfaceless display
     int swapInterval_ = -1;
     // Wayland: the window and an EGL surface for each of its current targets.

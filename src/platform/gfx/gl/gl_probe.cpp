@@ -14,6 +14,7 @@
 #include "platform/gfx/gl/gl_context.h"
 #include "platform/window/display_devices.h"
 #include "platform/window/native_windows.h"
+#include "platform/window/x11/x11_native.h"
 
 namespace {
 
@@ -62,11 +63,11 @@ void DisplaySize(const Direct3DDesc& desc, UINT* w, UINT* h) {
     }
     const char* env = std::getenv("DISPLAY");
     if (!env || !*env) return;
-    if (Display* x = XOpenDisplay(nullptr)) {
+    // The window service's connection, which the windows and the GL context use as well.
+    if (Display* x = platform::x11::SharedDisplay()) {
         int screen = DefaultScreen(x);
         *w = static_cast<UINT>(DisplayWidth(x, screen));
         *h = static_cast<UINT>(DisplayHeight(x, screen));
-        XCloseDisplay(x);
     }
 }
 

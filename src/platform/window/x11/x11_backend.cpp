@@ -1,5 +1,5 @@
 // The X11 window backend: windows, cursor, look-ups, and X events turned into messages.
-// Index: [connection] [errors] [create] [look-ups] [events] [pictures]
+// Index: [connection] [create] [look-ups] [events] [pictures]
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
@@ -9,6 +9,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,26 +26,6 @@
 
 namespace platform::x11 {
 namespace {
-// ---- [errors] ---------------------------------------------------------------------------
-int g_errorCount = 0;
-
-int RecordError(Display*, XErrorEvent*) {
-  ++g_errorCount;
-  return 0;
-}
-
-// The X server went away (killed, crashed, the session ended). Nothing can be drawn or
-// released on it any more, and Xlib ends the process after this handler anyway: one line
-// instead of Xlib's paragraph, then out at once, without destructors that would talk to the
-// dead connection.
-int ServerGone(Display* display) {
-  const char* name = display != nullptr ? DisplayString(display) : nullptr;
-  std::fprintf(stderr, "marwick3d: the X server %s went away; ending\n",
-               name != nullptr ? name : "");
-  std::fflush(stderr);
-  _exit(1);
-}
-
 // ---- [connection] -----------------------------------------------------------------------
 // Mesa's software renderer can wait forever on a connection whose server has died, and then
 // the main thread never comes back to Xlib to hear of it. A small thread watches the socket
@@ -67,16 +48,44 @@ void WatchServer(Display* display) {
   }).detach();
 }
 
-Display* OpenOnce() {
-  static bool tried = false;
-  static Display* display = nullptr;
-  if (!tried) {
-    tried = true;
-    XInitThreads();  // the GL driver may talk to the server from threads of its own
-    display = XOpenDisplay(nullptr);
-    if (display != nullptr) InstallErrorHandler();
+// An X server refuses connections for a moment now and then: while it resets, which it does
+// when its last client leaves (a tool that looked at the display and went, a session that
+// had just one client), it accepts and drops, or its queue is full. A connection that nobody
+// listens for is not asked again.
+Display* OpenWithRetries(std::string* why) {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') {
+    *why = "no X display (DISPLAY is not set)";
+    return nullptr;
   }
-  return display;
+  constexpr int kTries = 8;
+  int error = 0;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    if (attempt > 0) usleep(25000u << std::min(attempt - 1, 4));  // 25 ms, doubling to 400
+    errno = 0;
+    if (Display* display = XOpenDisplay(nullptr)) return display;
+    error = errno;
+    if (error == ENOENT || error == ECONNREFUSED) break;  // no server there at all
+  }
+  *why = std::string("cannot connect to the X display \"") + name + "\"" +
+         (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string());
+  return nullptr;
+}
+
+struct Connection {
+  Display* display = nullptr;
+  std::string failure;  // why there is none
+};
+
+const Connection& OpenOnce() {
+  static const Connection connection = [] {
+    Connection c;
+    XInitThreads();  // the GL driver may talk to the server from threads of its own
+    c.display = OpenWithRetries(&c.failure);
+    if (c.display != nullptr) InstallErrorHandler();
+    return c;
+  }();
+  return connection;
 }
 
 LPARAM PointParam(int x, int y) {
@@ -97,6 +106,7 @@ class X11Backend : public platform::window::WindowBackend {
   void Pump() override;
   bool Wait(int ms) override;
   std::vector<platform::window::DisplayDevice> Devices() override;
+  std::string FailureText() override { return failure_; }
   bool PutPixels(HWND window, int x, int y, int width, int height, const std::uint32_t* rgb,
                  int stride) override;
 
@@ -123,12 +133,16 @@ class X11Backend : public platform::window::WindowBackend {
   ::Window keyboardGrab_ = 0;
   ::Window pendingGrab_ = 0;  // an overlay still waiting for the keyboard
   std::map<HWND, std::pair<int, int>> sizes_;
+  std::string failure_;  // why the last window could not be made or attached
 };
 
 bool X11Backend::Ready() {
   if (dpy_ != nullptr) return true;
-  dpy_ = OpenOnce();
-  if (dpy_ == nullptr) return false;
+  dpy_ = OpenOnce().display;
+  if (dpy_ == nullptr) {
+    failure_ = OpenOnce().failure;
+    return false;
+  }
   root_ = DefaultRootWindow(dpy_);
   wmProtocols_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
   wmDelete_ = XInternAtom(dpy_, "WM_DELETE_WINDOW", False);
@@ -176,9 +190,15 @@ HWND X11Backend::CreateNative(const platform::window::NativeWindowDesc& d) {
     w = XCreateWindow(dpy_, child ? static_cast<::Window>(d.parent) : root_, x, y, width, height,
                       0, CopyFromParent, InputOutput, CopyFromParent,
                       CWBackPixel | CWBorderPixel | CWOverrideRedirect | CWEventMask, &a);
-    if (trap.Failed()) return 0;
+    if (trap.Failed()) {
+      failure_ = "the X server refused the window: " + trap.What();
+      return 0;
+    }
   }
-  if (w == 0) return 0;
+  if (w == 0) {
+    failure_ = "the X server made no window";
+    return 0;
+  }
 
   XClassHint hint{};
   std::string instanceName = "marwick3d";
@@ -254,11 +274,17 @@ bool X11Backend::AttachNative(HWND host) {
   if (!Ready()) return false;
   ErrorTrap trap(dpy_);
   XWindowAttributes attr{};
-  if (!XGetWindowAttributes(dpy_, static_cast<::Window>(host), &attr)) return false;
+  const Status found = XGetWindowAttributes(dpy_, static_cast<::Window>(host), &attr);
   // Only structure and exposure: input on a host's window is the host's business (and only
   // one client may select button presses on a window).
-  XSelectInput(dpy_, static_cast<::Window>(host), StructureNotifyMask | ExposureMask);
-  if (trap.Failed()) return false;
+  if (found) XSelectInput(dpy_, static_cast<::Window>(host), StructureNotifyMask | ExposureMask);
+  if (trap.Failed() || !found) {
+    char number[32];
+    std::snprintf(number, sizeof number, "0x%lx", static_cast<unsigned long>(host));
+    failure_ = std::string("the X window ") + number + " cannot be drawn into" +
+               (trap.What().empty() ? std::string() : ": " + trap.What());
+    return false;
+  }
   sizes_[host] = {attr.width, attr.height};
   return true;
 }
@@ -601,39 +627,27 @@ X11Backend& TheBackend() {
 }
 }  // namespace
 
-ErrorTrap::ErrorTrap(Display* display) : display_(display), saved_(g_errorCount) {}
-ErrorTrap::~ErrorTrap() = default;
-bool ErrorTrap::Failed() {
-  XSync(display_, False);
-  const bool failed = g_errorCount != saved_;
-  saved_ = g_errorCount;
-  return failed;
-}
-
-void InstallErrorHandler() {
-  static bool installed = false;
-  if (!installed) {
-    installed = true;
-    XSetErrorHandler(RecordError);
-    XSetIOErrorHandler(ServerGone);  // for every connection of the process
-  }
-}
-
-Display* SharedDisplay() { return OpenOnce(); }
-
-void ExitWhenServerGoes() { XSetIOErrorHandler(ServerGone); }
+Display* SharedDisplay() { return OpenOnce().display; }
 
 void WatchServerConnection(Display* display) { WatchServer(display); }
 
-bool NativeWindow(HWND window, Display** display, ::Window* xwindow) {
-  Display* d = OpenOnce();
-  if (d == nullptr || window == 0) return false;
+bool WindowForGl(HWND window, Display** display, ::Window* xwindow, unsigned long* visualId,
+                 std::string* why) {
+  Display* d = OpenOnce().display;
+  if (d == nullptr) {
+    *why = OpenOnce().failure;
+    return false;
+  }
   ErrorTrap trap(d);
   XWindowAttributes attr{};
-  const Status ok = XGetWindowAttributes(d, static_cast<::Window>(window), &attr);
-  if (trap.Failed() || !ok) return false;
-  if (display != nullptr) *display = d;
-  if (xwindow != nullptr) *xwindow = static_cast<::Window>(window);
+  const Status found = window != 0 && XGetWindowAttributes(d, static_cast<::Window>(window), &attr);
+  if (trap.Failed() || !found || attr.visual == nullptr) {
+    *why = "no such X window" + (trap.What().empty() ? std::string() : ": " + trap.What());
+    return false;
+  }
+  *display = d;
+  *xwindow = static_cast<::Window>(window);
+  *visualId = XVisualIDFromVisual(attr.visual);
   return true;
 }
 

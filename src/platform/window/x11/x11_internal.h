@@ -5,25 +5,9 @@
 #include <vector>
 
 #include "platform/window/window_backend.h"
+#include "platform/window/x11/x11_errors.h"
 
 namespace platform::x11 {
-
-// Runs X calls with errors recorded instead of ending the process (foreign windows may
-// vanish at any time): construct, make calls, then Failed() syncs and tells.
-class ErrorTrap {
- public:
-  explicit ErrorTrap(Display* display);
-  ~ErrorTrap();
-  ErrorTrap(const ErrorTrap&) = delete;
-  ErrorTrap& operator=(const ErrorTrap&) = delete;
-  bool Failed();
-
- private:
-  Display* display_;
-  int saved_;
-};
-// Installs the process's X error handler (records errors; never exits). Once.
-void InstallErrorHandler();
 
 // Keyboard: the virtual-key code of a key press and whether Win32 would call it a system
 // key (Alt alone or held, F10).
