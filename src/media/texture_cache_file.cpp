@@ -7,7 +7,7 @@
 #include "platform/gfx/d3d8_helpers.h"
 
 namespace {
-constexpr char kMagic[8] = {'M', '3', 'D', 'T', 'E', 'X', 'C', '1'};
+constexpr std::string_view kMagic = kTextureCacheMagic;
 constexpr std::uint32_t kMaxSide = 4096;
 constexpr std::uint32_t kMaxLevels = 13;
 
@@ -63,7 +63,7 @@ std::string TextureCacheFileName(const TextureCacheKey& key) {
 }
 
 std::vector<std::uint8_t> WriteTextureCacheFile(const TextureCacheKey& key, const CachedTexture& texture) {
-  std::vector<std::uint8_t> out(kMagic, kMagic + sizeof kMagic);
+  std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());
   for (std::uint32_t v : {key.entryCrc, key.entrySize, key.requestedFormat, key.maxSide, key.encoderVersion,
                           texture.width, texture.height, texture.format,
                           static_cast<std::uint32_t>(texture.levels.size())}) {
@@ -76,9 +76,9 @@ std::vector<std::uint8_t> WriteTextureCacheFile(const TextureCacheKey& key, cons
 
 bool ReadTextureCacheFile(const std::uint8_t* data, std::size_t size, const TextureCacheKey& expected,
                           CachedTexture* out, std::string* why) {
-  if (data == nullptr || size < sizeof kMagic + 4) return Fail(why, "too short");
-  if (std::memcmp(data, kMagic, sizeof kMagic) != 0) return Fail(why, "not a texture cache file");
-  Reader r{data, size - 4, sizeof kMagic};  // the checksum is not read as a field
+  if (data == nullptr || size < kMagic.size() + 4) return Fail(why, "too short");
+  if (std::memcmp(data, kMagic.data(), kMagic.size()) != 0) return Fail(why, "not a texture cache file");
+  Reader r{data, size - 4, kMagic.size()};  // the checksum is not read as a field
   TextureCacheKey key;
   std::uint32_t width = 0, height = 0, format = 0, levelCount = 0;
   if (!r.Get32(&key.entryCrc) || !r.Get32(&key.entrySize) || !r.Get32(&key.requestedFormat) ||

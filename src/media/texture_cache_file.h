@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TextureCacheKey {
@@ -28,6 +29,9 @@ struct CachedTexture {
   std::uint32_t width = 0, height = 0, format = 0;
   std::vector<std::vector<std::uint8_t>> levels;  // level 0 first
 };
+
+// The first bytes of every such file (and so of a half-written one, as far as it goes).
+inline constexpr std::string_view kTextureCacheMagic{"M3DTEXC1", 8};
 
 // Raised whenever the made textures' bytes change: image decoding, resampling, mip filters or
 // the DXT encoder. Files of another version are stale.

@@ -110,7 +110,7 @@ bool TextureTable::LoadCached(const TextureCacheKey& key, IDirect3DTexture8** te
   const std::string name = TextureCacheFileName(key);
   std::vector<std::uint8_t> file;
   CachedTexture cached;
-  if (!platform::ReadCacheFile(cacheFolder + "/" + name, 64u << 20, &file) ||
+  if (!platform::ReadCacheFile(cacheFolder, name, 64u << 20, &file) ||
       !ReadTextureCacheFile(file.data(), file.size(), key, &cached, nullptr)) {
     return false;
   }
@@ -181,7 +181,7 @@ void TextureTable::Bind(DWORD stage, const TextureRef& ref) {
 
 void TextureTable::ReleaseAll() {
   if (!cacheFolder.empty() && !cacheFilesUsed.empty()) {
-    platform::RemoveCacheFilesExcept(cacheFolder, ".tex", cacheFilesUsed);
+    platform::RemoveCacheFilesExcept(cacheFolder, ".tex", kTextureCacheMagic, cacheFilesUsed);
   }
   for (int i = 0; i < count; ++i) {
     Slot& slot = slots[i];

@@ -139,7 +139,12 @@ Option Lookup(const char* arg, bool twoDashes) {
 LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
                                  const char* xscreensaverWindow) {
   LaunchOptions o;
-  const char* program = argc > 0 && argv[0] ? argv[0] : "marwick3d";
+  // The grammar skips the program name as the first word (or quoted text): a name that is
+  // empty or holds a quote would take the switch with it, so such a name is left out.
+  const char* program = argc > 0 && argv[0] != nullptr && argv[0][0] != '\0' &&
+                                std::strchr(argv[0], '"') == nullptr
+                            ? argv[0]
+                            : "marwick3d";
   // The program name is quoted when it holds a blank, as Windows writes it.
   if (std::strchr(program, ' ') != nullptr) {
     o.commandLine = std::string("\"") + program + "\"";

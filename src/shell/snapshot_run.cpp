@@ -3,8 +3,6 @@
 #include "shell/snapshot_run.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "device/device_options.h"
 #include "device/gamma.h"
@@ -12,29 +10,10 @@
 #include "media/vertex_buffer_table.h"
 #include "platform/gfx/gfx_readback.h"
 #include "platform/os/clock.h"
+#include "platform/os/pending_file.h"
 #include "platform/os/user_cache.h"
 #include "settings/registry_store.h"
 #include "shell/saver_shell.h"
-
-namespace {
-// A file can only appear where its folder exists; say so before the long load rather than
-// after it. Permissions are left to the write itself, which reports them.
-bool FolderExists(const std::string& path, std::string& why) {
-  const std::filesystem::path file(path);
-  const std::filesystem::path folder =
-      file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) {
-    why = "the folder " + folder.string() + " does not exist";
-    return false;
-  }
-  if (std::filesystem::is_directory(file, ec)) {
-    why = "it is a folder";
-    return false;
-  }
-  return true;
-}
-}  // namespace
 
 int SaverShell::StartHeadless(std::uint32_t width, std::uint32_t height) {
   captions_.Load();
@@ -98,8 +77,9 @@ int SaverShell::RunSnapshot(const SnapshotRequest& request) {
     std::fprintf(stderr, "marwick3d: a snapshot needs a file name and a size\n");
     return exitCode_ = 1;
   }
+  // Whatever stops the file being written is said before the long load, not after it.
   std::string why;
-  if (!FolderExists(path, why)) {
+  if (!platform::CheckNewFile(path, &why)) {
     std::fprintf(stderr, "marwick3d: cannot write %s: %s\n", path.c_str(), why.c_str());
     return exitCode_ = 1;
   }
@@ -136,8 +116,18 @@ int SaverShell::RunSnapshot(const SnapshotRequest& request) {
     } else {
       // A screen shows no alpha; what the passes leave there is not part of the picture.
       for (std::uint32_t& pixel : image.pixels) pixel |= 0xFF000000u;
-      if (!WritePng(image, path, &error)) {
-        std::fprintf(stderr, "marwick3d: cannot write %s\n", error.c_str());
+      // The old picture stays until the new one is whole.
+      platform::PendingFile file;
+      bool written = file.Open(path, &why);
+      if (written && !WritePng(image, file.WritePath(), &error)) {
+        // The writer names the file it wrote; the user named another.
+        const std::string prefix = file.WritePath() + ": ";
+        why = error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
+        written = false;
+      }
+      if (written) written = file.Commit(&why);
+      if (!written) {
+        std::fprintf(stderr, "marwick3d: cannot write %s: %s\n", path.c_str(), why.c_str());
         result = 1;
       } else {
         std::printf("marwick3d: wrote %s (%ux%u, %04u-%02u-%02u %02u:%02u:%02u + %llu x 40 ms, "

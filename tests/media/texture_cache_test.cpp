@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -90,6 +91,7 @@ class TextureCacheFolder : public ::testing::Test {
   std::vector<fs::path> Files() const {
     std::vector<fs::path> out;
     for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
     return out;
   }
 
@@ -187,10 +189,17 @@ TEST_F(TextureCacheFolder, the_folder_keeps_only_the_files_of_the_run) {
   Load(dev, &hits, &writes);
   const fs::path kept = Files().at(0);
   // Another media version's file, and a half-written one of a process that died long ago.
-  std::ofstream(folder / "0badf00d-10-0-2048-v1.tex") << "old";
+  std::ofstream(folder / "0badf00d-10-0-2048-v1.tex") << kTextureCacheMagic << "old";
   const fs::path part = folder / "x.tex.999.part";
-  std::ofstream(part) << "half";
+  std::ofstream(part) << kTextureCacheMagic.substr(0, 3);
   fs::last_write_time(part, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  // What is not a file of this cache stays, whatever its name.
+  const fs::path thesis = folder / "thesis.tex";
+  std::ofstream(thesis) << "\\documentclass{article}";
+  const fs::path young = folder / "y.tex.0123abcd.part";
+  std::ofstream(young) << kTextureCacheMagic;
   Load(dev, &hits, &writes);
-  EXPECT_EQ(Files(), std::vector<fs::path>{kept});
+  std::vector<fs::path> left{kept, thesis, young};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(Files(), left);
 }

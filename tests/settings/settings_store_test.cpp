@@ -300,6 +300,65 @@ TEST_F(SettingsStore, what_cannot_be_read_gives_the_defaults_and_one_message) {
   }
 }
 
+TEST_F(SettingsStore, a_settings_file_that_is_a_link_is_written_where_it_leads) {
+  namespace fs = std::filesystem;
+  const fs::path dotfiles = fs::path(folder_) / "dotfiles";
+  fs::create_directories(dotfiles / "deeper");
+  // settings -> dotfiles/marwick (relative) -> .../deeper/settings (absolute), which holds
+  // another program's key but not ours; the user made it readable by all.
+  const fs::path target = dotfiles / "deeper" / "settings";
+  std::ofstream(target) << "marwick3d-settings 1\n[Software\\Other]\n\"A\"=dword:00000001\n";
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write |
+                              fs::perms::group_read | fs::perms::others_read);
+  fs::create_symlink(target, dotfiles / "marwick");
+  fs::create_symlink("dotfiles/marwick", FilePath());
+  // A lock file planted as a link is not followed (nothing is made where it leads).
+  fs::create_symlink(dotfiles / "planted", fs::path(folder_) / "settings.lock");
+
+  auto targetText = [&] {
+    std::ifstream in(target, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  HKEY key = Create(KEY_ALL_ACCESS);  // a first start: our key is made, through the links
+  EXPECT_NE(targetText().find(kKey), std::string::npos) << targetText();
+  Set(key, "ShowFPS", 2);
+  EXPECT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+  RegCloseKey(key);
+
+  EXPECT_TRUE(fs::is_symlink(FilePath()));
+  EXPECT_TRUE(fs::is_symlink(dotfiles / "marwick"));
+  const platform::SettingsParseResult now =
+      platform::ParseSettingsFile(targetText().data(), targetText().size());
+  ASSERT_NE(now.document.FindKey(kKey), nullptr) << targetText();
+  ASSERT_NE(now.document.FindKey("Software\\Other"), nullptr) << "the other key was kept";
+  DWORD value = 0;
+  key = Create(KEY_READ);
+  EXPECT_EQ(Query(key, "ShowFPS", value), ERROR_SUCCESS);
+  EXPECT_EQ(value, 2u);
+  RegCloseKey(key);
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
+  EXPECT_FALSE(fs::exists(dotfiles / "planted"));
+  for (const auto& entry : fs::directory_iterator(dotfiles / "deeper")) {
+    EXPECT_EQ(entry.path(), target) << "left beside the file";
+  }
+}
+
+TEST_F(SettingsStore, a_link_to_a_file_not_yet_made_gets_it_made_there) {
+  namespace fs = std::filesystem;
+  const fs::path target = fs::path(folder_) / "kept" / "marwick3d-settings";
+  fs::create_directories(target.parent_path());
+  fs::create_symlink(target, FilePath());
+  HKEY key = Create(KEY_ALL_ACCESS);
+  RegCloseKey(key);
+  EXPECT_TRUE(fs::is_symlink(FilePath()));
+  ASSERT_TRUE(fs::is_regular_file(target));
+  EXPECT_EQ(FileText(), platform::FormatSettingsFile({{{kKey, {}}}}));
+}
+
 TEST_F(SettingsStore, the_user_folder_follows_xdg_config_home_else_home) {
   platform::SetSettingsStoreFolderForTesting("");
   const char* oldXdg = std::getenv("XDG_CONFIG_HOME");

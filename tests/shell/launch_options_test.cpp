@@ -76,6 +76,18 @@ TEST(LaunchOptions, the_program_name_is_quoted_when_it_holds_a_blank) {
   EXPECT_EQ(DecideLaunch(o).mode, Preview);
 }
 
+TEST(LaunchOptions, no_program_name_takes_the_switch_with_it) {
+  // exec -a NAME: the name is whatever the caller chose, empty or full of quotes.
+  for (const char* name : {"", "\"", "say \"hi\" now", "\"marwick3d", " ", "/c", "-p 5"}) {
+    const char* saver[] = {name, "/s"};
+    EXPECT_EQ(DecideLaunch(ParseLaunchOptions(2, saver, nullptr)).mode, Saver) << "[" << name << "]";
+    const char* preview[] = {name, "/p", "77"};
+    const LaunchDecision d = DecideLaunch(ParseLaunchOptions(3, preview, nullptr));
+    EXPECT_EQ(d.mode, Preview) << "[" << name << "]";
+    EXPECT_EQ(d.hostWindow, platform::WindowFromNumber(77)) << "[" << name << "]";
+  }
+}
+
 TEST(LaunchOptions, usage_errors) {
   EXPECT_NE(Parse({"--bogus"}).error, "");
   EXPECT_NE(Parse({"-window-id"}).error, "");           // value missing

@@ -134,31 +134,39 @@ Loaded LoadFile(const std::string& path) {
   return loaded;
 }
 
-// Replaces the file as one step: temporary file in the same folder, fsync, rename, fsync of
-// the folder. On any failure the old file stays as it was and the temporary file is removed.
-LONG ReplaceFile(const std::string& folder, const std::string& path,
-                 const SettingsDocument& document, bool keepDamagedCopy) {
-  std::string temp = path + ".tmp-XXXXXX";
+// Replaces the file as one step: temporary file beside it, fsync, rename, fsync of the
+// folder. A settings file that is a link (dotfile managers keep them so) is replaced where
+// the link leads, and the link stays. On any failure the old file stays as it was and the
+// temporary file is removed.
+LONG ReplaceFile(const std::string& path, const SettingsDocument& document,
+                 bool keepDamagedCopy) {
+  const std::string target = platform::FollowLinks(path);
+  if (target.empty()) return ERROR_CANTWRITE;
+  std::string temp = target + ".tmp-XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return ERROR_CANTWRITE;
   const std::string text = platform::FormatSettingsFile(document);
-  const bool written = WriteAll(fd, text) && fsync(fd) == 0;
+  // A file the user keeps elsewhere keeps the permissions it was given.
+  const bool written = fchmod(fd, platform::FileMode(target, 0600)) == 0 && WriteAll(fd, text) &&
+                       fsync(fd) == 0;
   const bool closed = close(fd) == 0;
   if (!written || !closed) {
     unlink(temp.c_str());
     return ERROR_WRITE_FAULT;
   }
   if (keepDamagedCopy) {
-    const std::string copy = path + ".damaged";
+    const std::string copy = target + ".damaged";
     unlink(copy.c_str());
-    if (link(path.c_str(), copy.c_str()) != 0) {
+    if (link(target.c_str(), copy.c_str()) != 0) {
       std::fprintf(stderr, "marwick3d: could not keep a copy of the damaged settings file\n");
     }
   }
-  if (rename(temp.c_str(), path.c_str()) != 0) {
+  if (rename(temp.c_str(), target.c_str()) != 0) {
     unlink(temp.c_str());
     return ERROR_CANTWRITE;
   }
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
   const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     fsync(dirFd);
@@ -172,8 +180,15 @@ LONG ReplaceFile(const std::string& folder, const std::string& path,
 class FolderLock {
  public:
   bool held() const { return fd_ >= 0; }
+  // Never through a link and never a pipe: anything but a regular file there is no lock.
   explicit FolderLock(const std::string& folder)
-      : fd_(open((folder + "/settings.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+      : fd_(open((folder + "/settings.lock").c_str(),
+                 O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600)) {
+    struct stat info {};
+    if (fd_ >= 0 && (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode))) {
+      close(fd_);
+      fd_ = -1;
+    }
     if (fd_ >= 0) {
       while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
       }
@@ -228,7 +243,7 @@ LONG SaveFile(const std::string* createKey) {
       }
     }
   }
-  const LONG result = ReplaceFile(folder, path, loaded.document, loaded.damaged);
+  const LONG result = ReplaceFile(path, loaded.document, loaded.damaged);
   if (result == ERROR_SUCCESS) {
     state.unsaved.keys.clear();
     state.heldKeys.keys.clear();

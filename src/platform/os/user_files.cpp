@@ -1,6 +1,7 @@
 #include "platform/os/user_files.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +77,29 @@ bool ReplaceUserFile(const std::string& path, const std::string& text, mode_t mo
     return false;
   }
   return true;
+}
+
+std::string FollowLinks(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (lstat(current.c_str(), &info) != 0) return errno == ENOENT ? current : std::string();
+    if (!S_ISLNK(info.st_mode)) return current;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return {};
+    target.resize(static_cast<std::size_t>(length));
+    if (target.empty()) {
+      errno = ENOENT;
+      return {};
+    }
+    // A relative link is read from the folder that holds it.
+    const std::size_t slash = current.rfind('/');
+    if (target[0] != '/' && slash != std::string::npos) target = current.substr(0, slash + 1) + target;
+    current = std::move(target);
+  }
+  errno = ELOOP;
+  return {};
 }
 
 mode_t FileMode(const std::string& path, mode_t fallback) {

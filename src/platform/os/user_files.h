@@ -25,6 +25,12 @@ FileRead ReadUserFile(const std::string& path, std::string& text);
 // `mode`; on failure the old file is untouched and errno tells why.
 bool ReplaceUserFile(const std::string& path, const std::string& text, mode_t mode);
 
+// The file that `path` names once its symbolic links are followed (path itself when it is
+// no link), so that a file kept elsewhere through a link is replaced there and the link
+// stays. The end of the chain may not exist yet. Empty (errno ELOOP) for a chain too long
+// or circular, or another error of reading it.
+std::string FollowLinks(const std::string& path);
+
 // The permissions of an existing file, or `fallback` when it cannot be read.
 mode_t FileMode(const std::string& path, mode_t fallback);
 

@@ -4,8 +4,12 @@
 namespace platform {
 
 std::string UserCacheFolder() { return {}; }
-bool ReadCacheFile(const std::string&, std::size_t, std::vector<std::uint8_t>*) { return false; }
+bool PrepareCacheFolder(const std::string&, std::string*) { return false; }
+bool ReadCacheFile(const std::string&, const std::string&, std::size_t, std::vector<std::uint8_t>*) {
+  return false;
+}
 bool WriteCacheFile(const std::string&, const std::string&, const void*, std::size_t) { return false; }
-void RemoveCacheFilesExcept(const std::string&, const std::string&, const std::set<std::string>&) {}
+void RemoveCacheFilesExcept(const std::string&, const std::string&, std::string_view,
+                            const std::set<std::string>&) {}
 
 }  // namespace platform
