@@ -3,9 +3,11 @@
 // tool's configuration, is Linux's own business; everything else is the shared front end.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/idle/idle_daemon.h"
 #include "platform/os/process_signals.h"
+#include "platform/os/saver_pid_file.h"
 #include "platform/os/wayland_idle_install.h"
 #include "platform/os/xscreensaver_install.h"
 #include "platform/window/native_windows.h"
@@ -49,6 +51,9 @@ int main(int argc, char** argv) {
   if (options.error.empty() && options.idleDaemon && !options.help && !options.version) {
     return platform::idle::RunIdleDaemon(argc, argv);
   }
+  if (options.error.empty() && options.stop && !options.help && !options.version) {
+    return platform::RunStopCommand();
+  }
   if (options.error.empty()) ChooseWindowSystem(options);
   if (options.error.empty() && options.background &&
       platform::window::ActiveNativeWindows() != NativeWindows::Wayland) {
@@ -57,7 +62,19 @@ int main(int argc, char** argv) {
                  "no Wayland compositor answers here (on X11, -root draws on the root window)\n");
     return 1;
   }
+  // The full-screen saver of this session can be found by `--stop` (the idle tools' resume).
+  std::string pidFile;
+  if (options.error.empty() && !options.help && !options.version && !options.snapshot) {
+    const LaunchDecision launch = DecideLaunch(options);
+    if (launch.mode == Saver && !launch.hosted) pidFile = platform::SaverPidPath();
+  }
+  std::string why;
+  if (!pidFile.empty() && !platform::WriteSaverPidFile(pidFile, &why)) {
+    std::fprintf(stderr, "marwick3d: --stop will not find this saver: %s\n", why.c_str());
+    pidFile.clear();
+  }
   const int code = RunProcess(0, argc, argv, hostWindow);
+  if (!pidFile.empty()) platform::RemoveSaverPidFile(pidFile);
   // XScreenSaver reads a hack's status 0 as an end of its own choosing, so a stopped X11 run
   // ends as killed by the signal. On Wayland the idle tools (swayidle, hypridle) and session
   // managers that send it read an orderly end as status 0.

@@ -25,6 +25,10 @@ int RunProcess(HINSTANCE instance, int argc, const char* const* argv,
     platform::TellUser(LaunchUsage());
     return 0;
   }
+  if (options.stop) {  // the Linux entry handles it; Windows hosts end a saver themselves
+    platform::TellUserError("--stop ends a saver that a Linux idle tool started\n\n" + LaunchUsage());
+    return 2;
+  }
   if (options.version) {
     platform::TellUser(std::string("marwick3d ") + MARWICK_VERSION + "\n");
     return 0;

@@ -107,7 +107,7 @@ void AppendArgument(std::string& line, const char* arg) {
 enum class Option {
   None, Root, WindowId, Window, Visual, Delay, Fps, Help, Version,
   At, Snapshot, Size, Seconds, Seed, InstallXscreensaver, UninstallXscreensaver, RenderScale,
-  X11, Wayland, Background, IdleDaemon, InstallWayland,
+  X11, Wayland, Background, IdleDaemon, InstallWayland, Stop,
 };
 
 // Host options may be written with one or two dashes; --help and --version need two, so
@@ -128,6 +128,7 @@ Option Lookup(const char* arg, bool twoDashes) {
       {"background", Option::Background, true},
       {"idle-daemon", Option::IdleDaemon, true},
       {"install-wayland", Option::InstallWayland, true},
+      {"stop", Option::Stop, true},
   };
   for (const Row& row : kRows) {
     if (std::strcmp(arg, row.name) == 0 && (twoDashes || !row.twoDashesOnly)) return row.option;
@@ -156,7 +157,7 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
   const char* modeArgument = nullptr;   // the first switch or host option, if any
   const char* listArgument = nullptr;   // --install-xscreensaver or --uninstall-xscreensaver
   const char* systemArgument = nullptr;  // --x11 or --wayland
-  const char* runArgument = nullptr;     // --background or --idle-daemon
+  const char* runArgument = nullptr;     // --background, --idle-daemon or --stop
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     const bool twoDashes = std::strncmp(arg, "--", 2) == 0 && arg[2] != '\0';
@@ -234,9 +235,11 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
         break;
       case Option::Background:
       case Option::IdleDaemon:
+      case Option::Stop:
         if (!OnlyOneOf(runArgument, arg, o.error)) return o;
         if (option == Option::Background) o.background = true;
-        else o.idleDaemon = true;
+        else if (option == Option::IdleDaemon) o.idleDaemon = true;
+        else o.stop = true;
         break;
       case Option::Visual: o.visual = value; break;
       case Option::WindowId:

@@ -9,7 +9,8 @@
 // start the saver on an idle Wayland desktop),
 // the window system's choice --x11 / --wayland (otherwise Wayland when the session has it),
 // --background (the saver under every window of a Wayland desktop, taking no input), and
-// --idle-daemon (starts the saver when GNOME's idle monitor says the session is idle).
+// --idle-daemon (starts the saver when GNOME's idle monitor says the session is idle), and
+// --stop (ends this session's running saver: the idle tools' resume command).
 // A value may follow as the next argument or after "=". The XSCREENSAVER_WINDOW variable
 // names a host window too. Every other argument is passed on, unchanged, to the Windows-style
 // command line. An unknown "--option", a value out of range, --size/--seconds/--seed without
@@ -55,6 +56,7 @@ struct LaunchOptions {
   WindowSystemChoice windowSystem = WindowSystemChoice::Automatic;  // --x11 / --wayland
   bool background = false;  // --background: the saver as a Wayland desktop's wallpaper
   bool idleDaemon = false;  // --idle-daemon: start the saver when the session is idle
+  bool stop = false;        // --stop: end this session's running saver
   std::string error;        // a usage error; empty when the arguments were understood
   std::string notice;       // something ignored, said on stderr before the run; or empty
 };

@@ -47,13 +47,16 @@ class WaylandIdleInstall : public ::testing::Test {
 
 TEST_F(WaylandIdleInstall, the_lines_start_this_executable_and_stop_only_its_run) {
   const std::string sway = platform::SwayIdleLines(paths_.saver);
-  EXPECT_NE(sway.find("exec swayidle -w timeout 600 '/usr/libexec/xscreensaver/marwick3d /s' "
-                      "resume 'pkill -TERM -f \"^/usr/libexec/xscreensaver/marwick3d /s\"'\n"),
+  // No -w: swayidle must go on watching (a lock's timeout, resume) while the saver runs.
+  EXPECT_NE(sway.find("exec swayidle timeout 600 '/usr/libexec/xscreensaver/marwick3d /s' "
+                      "resume '/usr/libexec/xscreensaver/marwick3d --stop'\n"),
             std::string::npos)
       << sway;
+  EXPECT_EQ(sway.find("-w"), std::string::npos) << sway;
   const std::string hypr = platform::HypridleLines(paths_.saver);
   EXPECT_NE(hypr.find("listener {\n    timeout = 600\n"
-                      "    on-timeout = /usr/libexec/xscreensaver/marwick3d /s\n"),
+                      "    on-timeout = /usr/libexec/xscreensaver/marwick3d /s\n"
+                      "    on-resume = /usr/libexec/xscreensaver/marwick3d --stop\n"),
             std::string::npos)
       << hypr;
   EXPECT_EQ(hypr.back(), '\n');
@@ -65,6 +68,12 @@ TEST_F(WaylandIdleInstall, printing_writes_nothing) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find(platform::SwayIdleLines(paths_.saver)), std::string::npos);
   EXPECT_NE(out.find(platform::HypridleLines(paths_.saver)), std::string::npos);
+  // KDE's autostart command and GNOME's, which the README's table gives too.
+  EXPECT_NE(out.find("\nswayidle timeout 600 '/usr/libexec/xscreensaver/marwick3d /s' resume "
+                     "'/usr/libexec/xscreensaver/marwick3d --stop'\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\n/usr/libexec/xscreensaver/marwick3d --idle-daemon\n"), std::string::npos) << out;
   EXPECT_FALSE(fs::exists(paths_.configHome));
 }
 

@@ -131,6 +131,8 @@ TEST(LaunchOptions, the_wayland_switches) {
   EXPECT_EQ(DecideLaunch(background).mode, Saver);
   EXPECT_FALSE(DecideLaunch(background).hosted);
   EXPECT_TRUE(Parse({"--idle-daemon"}).idleDaemon);
+  EXPECT_TRUE(Parse({"--stop"}).stop);
+  EXPECT_FALSE(Parse({"-stop"}).stop);  // one dash: a Windows-style switch, as -s is
   const LaunchOptions print = Parse({"--install-wayland"});
   EXPECT_TRUE(print.installWayland);
   EXPECT_EQ(print.waylandIdleTool, "");
@@ -140,6 +142,9 @@ TEST(LaunchOptions, the_wayland_switches) {
            {"--background", "/s"},
            {"--background", "--idle-daemon"},
            {"--idle-daemon", "--snapshot", "x.png"},
+           {"--stop", "/s"},
+           {"--stop", "--idle-daemon"},
+           {"--stop=now"},
            {"-root", "--wayland"},
            {"--background=yes"},
            {"--install-wayland", "/s"},

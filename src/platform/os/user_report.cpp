@@ -42,6 +42,8 @@ const char* HostUsageText() {
          "  --idle-daemon     on GNOME: start /s when the session's idle monitor says the\n"
          "                    desktop has been idle for its idle delay, unless something\n"
          "                    (a playing video) inhibits idleness\n"
+         "  --stop            end this session's full-screen saver (the idle tools'\n"
+         "                    resume command); nothing else, and no other user's\n"
          "  A run on Wayland stopped by SIGTERM, SIGINT or SIGHUP ends with status 0 (on\n"
          "  X11 as killed by the signal, as XScreenSaver expects).\n";
 }
@@ -54,7 +56,8 @@ const char* HostRegistrationUsageText() {
          "  --uninstall-xscreensaver\n"
          "                    take it out of the list again\n"
          "The idle tools of Wayland desktops:\n"
-         "  --install-wayland print the lines for swayidle (sway) and hypridle (Hyprland)\n"
+         "  --install-wayland print the lines for swayidle (sway, KDE Plasma), hypridle\n"
+         "                    (Hyprland) and GNOME (--idle-daemon)\n"
          "  --install-wayland=sway, --install-wayland=hypridle\n"
          "                    add them to ~/.config/sway/config or ~/.config/hypr/hypridle.conf\n"
          "                    (the old file is kept as FILE.bak)\n"

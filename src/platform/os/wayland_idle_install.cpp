@@ -21,9 +21,15 @@ int Fail(const std::string& why) {
   return 1;
 }
 
-// The resume command ends the run that the timeout started, and no other program.
-std::string StopCommand(const std::string& saver) {
-  return "pkill -TERM -f \"^" + saver + " /s\"";
+// The resume command ends this session's saver, and no other (--stop checks the process is
+// this user's run of this executable before it signals).
+std::string StopCommand(const std::string& saver) { return saver + " --stop"; }
+
+// The swayidle command. Without -w: swayidle must not wait for the saver to end, or nothing
+// else it watches (a lock's timeout, resume) happens while the saver runs.
+std::string SwayIdleCommand(const std::string& saver) {
+  return "swayidle timeout " + std::to_string(kIdleSeconds) + " '" + saver + " /s' resume '" +
+         StopCommand(saver) + "'";
 }
 
 // mkdir -p for the folders of a per-user file (mode 0755, as the desktop makes them).
@@ -92,8 +98,7 @@ WaylandIdlePaths DefaultWaylandIdlePaths() {
 
 std::string SwayIdleLines(const std::string& saver) {
   return std::string(kMark) + " the garden clock after 10 idle minutes\n" +
-         "exec swayidle -w timeout " + std::to_string(kIdleSeconds) + " '" + saver + " /s' resume '" +
-         StopCommand(saver) + "'\n";
+         "exec " + SwayIdleCommand(saver) + "\n";
 }
 
 std::string HypridleLines(const std::string& saver) {
@@ -121,11 +126,18 @@ int InstallWaylandIdle(const std::string& tool, const WaylandIdlePaths& paths) {
   if (tool.empty()) {
     std::printf("# sway (and other wlroots desktops): in %s\n%s\n"
                 "# Hyprland: in %s\n%s\n"
+                "# KDE Plasma: this command as an autostart entry (System Settings, Autostart,\n"
+                "# Add Login Script):\n%s\n\n"
+                "# GNOME: this command as an autostart entry (a .desktop file in\n"
+                "# ~/.config/autostart/, or GNOME Tweaks, Startup Applications):\n%s --idle-daemon\n\n"
+                "# For a lock after the saver, add a later timeout to swayidle's line, e.g.\n"
+                "# timeout 900 'swaylock -f'.\n"
                 "# marwick3d --install-wayland=sway or =hypridle adds them there.\n",
                 paths.configHome.empty() ? "~/.config/sway/config" : sway.c_str(),
                 SwayIdleLines(paths.saver).c_str(),
                 paths.configHome.empty() ? "~/.config/hypr/hypridle.conf" : hypridle.c_str(),
-                HypridleLines(paths.saver).c_str());
+                HypridleLines(paths.saver).c_str(), SwayIdleCommand(paths.saver).c_str(),
+                paths.saver.c_str());
     return 0;
   }
   if (paths.configHome.empty()) return Fail("no home folder: cannot find the configuration");

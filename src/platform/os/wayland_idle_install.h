@@ -2,14 +2,15 @@
 // tool of a Wayland desktop starts the saver after 10 idle minutes, as --install-xscreensaver
 // does for XScreenSaver.
 //
-// - Alone it prints the lines for sway (swayidle) and for hypridle, and where each goes.
+// - Alone it prints the lines for sway (swayidle), hypridle, KDE Plasma (swayidle as an
+//   autostart entry) and GNOME (--idle-daemon), and where each goes.
 // - With a tool it adds them to that tool's file, marked as ours: ~/.config/sway/config (the
 //   sway session runs swayidle at its next start) or ~/.config/hypr/hypridle.conf ($XDG_CONFIG_HOME
 //   where set). The old file is kept as FILE.bak and replaced in one step; running it twice
 //   changes nothing. Without a sway config of the user's own, the new one starts with the
 //   system's (/etc/sway/config), which sway would otherwise have read.
-// - The lines run this very executable (its resolved path) with /s; its resume command ends a
-//   run still going with SIGTERM.
+// - The lines run this very executable (its resolved path) with /s; their resume command,
+//   `--stop`, ends this session's saver still going with SIGTERM (saver_pid_file.h).
 #pragma once
 #include <string>
 
