@@ -89,18 +89,18 @@ export CMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER:-$(command -v ccach
 export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v ccache || true)}
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMARWICK_FUZZ=ON -DMARWICK_TESTS=OFF -DMARWICK_BENCH=OFF >/dev/null
-# -k 0: one target that fails to compile stops none of the others; those left out of date
-# afterwards are the ones that failed (a binary of an earlier build may still be there). A dry
-# run always lists CMake's check of the source globs, so that step does not count.
-cmake --build "$build" --parallel "$(nproc)" -- -k 0 || true
+# -k 0: one target that fails to compile stops none of the others. When the build failed, each
+# target is built again on its own (quietly: the errors are above) to name those that fail; a
+# binary of an earlier build may still be there, so its presence proves nothing.
 unbuilt=()
-for name in "${targets[@]}"; do
-  if ninja -C "$build" -n "fuzz_$name" | grep -E '^\[[0-9]+/[0-9]+\]' |
-    grep -qvE 'Re-checking globbed directories|Re-running CMake'; then
-    unbuilt+=("$name")
+if ! cmake --build "$build" --parallel "$(nproc)" -- -k 0; then
+  for name in "${targets[@]}"; do
+    cmake --build "$build" --target "fuzz_$name" >/dev/null 2>&1 || unbuilt+=("$name")
+  done
+  if (( ${#unbuilt[@]} == 0 )); then
+    echo "fuzz.sh: the build failed, though every fuzz target built (errors above)" >&2
+    exit 1
   fi
-done
-if (( ${#unbuilt[@]} )); then
   echo "fuzz.sh: failed to build: ${unbuilt[*]}" >&2
   exit 1
 fi
@@ -136,7 +136,7 @@ if (( check )); then
       status=1
     fi
   done
-  echo "replayed the seeds and kept findings of ${#targets[@]} targets"
+  echo "seeds and kept findings replayed: ${#targets[@]} target(s)"
 else
   logs=$build/logs findings=$build/findings corpora=$build/corpus
   mkdir -p "$logs"
