@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds, and runs every test: once in build/, once under
-# AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/. The Windows screensaver is
+# AddressSanitizer + UndefinedBehaviorSanitizer in build-asan/, then a short check of the
+# fuzz targets (scripts/fuzz.sh --check, in build-fuzz/). The Windows screensaver is
 # cross-built after the native build (it embeds build/'s media) and run under Wine among
 # build/'s tests (process.scr_under_wine).
 #
@@ -56,4 +57,8 @@ stage tests run_tests build 600
 stage "asan build" "$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DMARWICK_SANITIZE=ON -DMARWICK_BENCH=OFF
 source "$root/scripts/sanitizer-env.sh"
 stage "asan tests" run_tests build-asan 900
+
+# The fuzz targets over their seeds and kept findings, then a few seconds of each; with the
+# fuzzers' own sanitizer options, not those of the ASan tests.
+stage fuzz env -u ASAN_OPTIONS -u UBSAN_OPTIONS -u LSAN_OPTIONS "$root/scripts/fuzz.sh" --check
 summary

@@ -449,7 +449,7 @@ TEST(JpegDecoder, huffman_tables_the_decoder_cannot_hold_are_refused) {
     ASSERT_GT(sos, 0u);
     // A well-formed table of 300 codes in a slot the scan does not use: more than any table
     // holds (256), and more than the decoder's tables have room for.
-    Bytes overfull = {0xFF, 0xC4, 0x01, 0x3D, 0x02};  // length 2 + 17 + 300, DC slot 2
+    Bytes overfull = {0xFF, 0xC4, 0x01, 0x3F, 0x02};  // length 2 + 17 + 300, DC slot 2
     for (int k = 1; k <= 16; ++k) overfull.push_back(k == 9 ? 255 : k == 10 ? 45 : 0);
     overfull.insert(overfull.end(), 300, 0x05);
     Bytes bad = file;
@@ -458,6 +458,16 @@ TEST(JpegDecoder, huffman_tables_the_decoder_cannot_hold_are_refused) {
     EXPECT_FALSE(DecodeExact(DecodeJpeg, bad, bad.size(), &out, &error));
     EXPECT_NE(error.find("Huffman table"), std::string::npos) << error;
     EXPECT_TRUE(out.argb.empty());
+    // The same table after the scan data, behind FF FF 00: the decoder reads that run as one
+    // stuffed FF and goes on to the table, so the bytes after it are no segment's length.
+    const std::size_t end = file.size() - 2;  // FF D9
+    ASSERT_EQ(file[end], 0xFF);
+    Bytes hidden = {0xFF, 0xFF, 0x00, 0x01, 0x43};  // as a segment: length 2 + the table's 321 bytes
+    hidden.insert(hidden.end(), overfull.begin(), overfull.end());
+    bad = file;
+    bad.insert(bad.begin() + static_cast<std::ptrdiff_t>(end), hidden.begin(), hidden.end());
+    EXPECT_FALSE(DecodeExact(DecodeJpeg, bad, bad.size(), &out, &error));
+    EXPECT_NE(error.find("Huffman table"), std::string::npos) << error;
     // The scan's first component decoding with DC and AC tables 3, which the file never defines.
     bad = file;
     bad[sos + 6] = 0x33;  // FF DA, length (2), Ns, Cs, Td/Ta

@@ -50,6 +50,28 @@ bool ScanTablesDefined(const std::uint8_t* s, std::size_t length, const DefinedT
     return true;
 }
 
+// Where a scan's entropy-coded data starting at `i` ends: at the next marker, read as
+// stb_image reads it. FF 00 is a stuffed FF and FF D0..D7 a restart, each with any number of
+// fill FFs after the first (FF FF FF 00 is one stuffed FF); any other FF xx starts a marker.
+// Reading a fill run as a marker instead would take the bytes after it for a segment's length
+// and skip, unchecked, segments stb_image goes on to read.
+std::size_t EndOfEntropyCodedData(const std::uint8_t* d, std::size_t n, std::size_t i) {
+    while (i + 1 < n) {
+        if (d[i] != 0xFF) {
+            ++i;
+            continue;
+        }
+        std::size_t next = i + 1;
+        while (next < n && d[next] == 0xFF) ++next;
+        if (next < n && (d[next] == 0x00 || IsRestartMarker(d[next]))) {
+            i = next + 1;
+            continue;
+        }
+        break;
+    }
+    return i;
+}
+
 }  // namespace
 
 const char* JpegStructureFault(const std::uint8_t* d, std::size_t n) {
@@ -77,11 +99,7 @@ const char* JpegStructureFault(const std::uint8_t* d, std::size_t n) {
             return "a scan uses a Huffman table the file does not define";
         }
         i += length;
-        if (marker == kStartOfScan) {
-            // Entropy-coded data: FF 00 is a stuffed FF and FF D0..D7 a restart; any other FF xx
-            // is the next marker.
-            while (i + 1 < n && !(d[i] == 0xFF && d[i + 1] != 0x00 && !IsRestartMarker(d[i + 1]))) ++i;
-        }
+        if (marker == kStartOfScan) i = EndOfEntropyCodedData(d, n, i);
     }
     return "the file is cut short (no end-of-image marker after its scans)";
 }
