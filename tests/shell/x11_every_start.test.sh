@@ -7,12 +7,13 @@
 # in the window it draws into); it fails when the saver ends first. Each start is then ended
 # with SIGTERM and must end, with nothing said on stderr.
 #
-# STARTS (20; 5 in a sanitizer build, whose starts are several times slower) starts a mode.
+# STARTS (20; 3 in a sanitizer build, whose starts and orderly ends are several times slower:
+# an end there waits for the scene load under way) starts of each mode.
 BIN=$1
 source "$(dirname "$0")/xvfb_session.sh"
 XVFB_RESETS=1 start_xvfb 1280x800x24
 starts=${STARTS:-20}
-sanitized && starts=${STARTS:-5}
+sanitized && starts=${STARTS:-3}
 
 # The busy machine: as a user's machine is while it compiles or plays a video.
 for _ in 1 2; do
