@@ -154,6 +154,12 @@ TEST(XscreensaverPrograms, removing_keeps_the_selected_hack_and_the_neighbours_o
   EXPECT_EQ(last.text, "programs: \\\n a -root \\n\nx: 1\n");
   const auto only = RemoveXscreensaverHack("programs: \\\n marwick3d -root \\n\n", "marwick3d");
   EXPECT_EQ(only.text, "programs: \n");
+  // A CR before a continuing backslash ends our name as white space does: that entry goes
+  // too, and does not come back as the line's end once the backslash is gone.
+  const auto cr = RemoveXscreensaverHack("programs: a -root \\n marwick3d\r\\\n marwick3d -root \\n\n",
+                                         "marwick3d");
+  EXPECT_EQ(cr.text, "programs: a -root \\n\n");
+  EXPECT_FALSE(RemoveXscreensaverHack(cr.text, "marwick3d").changed);
 }
 
 TEST(XscreensaverPrograms, the_system_default_list_becomes_a_user_list) {

@@ -131,11 +131,16 @@ struct Entry {
   std::string program;   // the command's file name
 };
 
+// White space inside an entry, a CR among it: a CR before a continuing backslash ends the
+// command's name ("hack<CR>\" is hack), as it does once that backslash is gone and the CR
+// ends the line; otherwise taking out our entries could uncover one more.
+bool IsSpace(char c) { return IsBlank(c) || c == '\r' || c == '\v' || c == '\f'; }
+
 Entry ParseEntry(std::string_view s) {
   Entry e;
   std::size_t i = 0;
   auto skipBlanks = [&] {
-    while (i < s.size() && IsBlank(s[i])) ++i;
+    while (i < s.size() && IsSpace(s[i])) ++i;
   };
   skipBlanks();
   if (i == s.size()) return e;
@@ -150,7 +155,7 @@ Entry ParseEntry(std::string_view s) {
   }
   // A visual ("GL:", "default-n:") is one word ending in ':'.
   std::size_t wordEnd = i;
-  while (wordEnd < s.size() && !IsBlank(s[wordEnd])) ++wordEnd;
+  while (wordEnd < s.size() && !IsSpace(s[wordEnd])) ++wordEnd;
   if (wordEnd > i && s[wordEnd - 1] == ':' && s.substr(i, wordEnd - i).find('/') == std::string_view::npos) {
     i = wordEnd;
     skipBlanks();
@@ -161,7 +166,7 @@ Entry ParseEntry(std::string_view s) {
     skipBlanks();
   }
   std::size_t end = i;
-  while (end < s.size() && !IsBlank(s[end])) ++end;
+  while (end < s.size() && !IsSpace(s[end])) ++end;
   std::string_view command = s.substr(i, end - i);
   const std::size_t slash = command.rfind('/');
   if (slash != std::string_view::npos) command.remove_prefix(slash + 1);

@@ -27,6 +27,15 @@
 
 static_assert(STBI_MAX_DIMENSIONS == kMaxImageDimension);
 
+namespace {
+// Some of stb_image's checks fail without setting a reason (a DQT or DHT segment whose length
+// does not match its tables returns 0), and until a failure has set one it is null.
+const char* FailureReason() {
+    const char* why = stbi_failure_reason();
+    return why != nullptr ? why : "Corrupt JPEG";
+}
+}  // namespace
+
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Image* out, std::string* error) {
     *out = Image{};
     if (const char* fault = JpegStructureFault(data, size)) {
@@ -41,7 +50,7 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Image* out, std::str
     int height = 0;
     int components = 0;
     if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &components)) {
-        if (error) *error = std::string("JPEG: ") + stbi_failure_reason();
+        if (error) *error = std::string("JPEG: ") + FailureReason();
         return false;
     }
     if (components != 1 && components != 3) {
@@ -52,7 +61,7 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Image* out, std::str
     std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
         stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4), stbi_image_free);
     if (!rgba) {
-        if (error) *error = std::string("JPEG: ") + stbi_failure_reason();
+        if (error) *error = std::string("JPEG: ") + FailureReason();
         return false;
     }
     out->width = static_cast<std::uint32_t>(width);
