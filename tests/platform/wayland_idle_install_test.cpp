@@ -123,3 +123,39 @@ TEST_F(WaylandIdleInstall, refusals) {
   chmod(Sway().c_str(), 0600);
   EXPECT_EQ(Read(Sway()), "x\n");
 }
+
+TEST_F(WaylandIdleInstall, the_earlier_lines_with_w_and_pkill_are_replaced_and_nothing_else) {
+  const std::string saver = paths_.saver;
+  struct Case {
+    const char* tool;
+    fs::path file;
+    std::string earlier;  // what the previous version added, word for word
+    std::string now;
+  };
+  const Case cases[] = {
+      {"sway", Sway(),
+       "# marwick3d: the garden clock after 10 idle minutes\n"
+       "exec swayidle -w timeout 600 '" + saver + " /s' resume 'pkill -TERM -f \"^" + saver + " /s\"'\n",
+       platform::SwayIdleLines(saver)},
+      {"hypridle", Hypridle(),
+       "# marwick3d: the garden clock after 10 idle minutes\nlistener {\n    timeout = 600\n"
+       "    on-timeout = " + saver + " /s\n    on-resume = pkill -TERM -f \"^" + saver + " /s\"\n}\n",
+       platform::HypridleLines(saver)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    const std::string mine = "# mine before\n\n" + c.earlier + "\n# mine after\n";
+    Write(c.file, mine);
+    EXPECT_EQ(platform::InstallWaylandIdle(c.tool, paths_), 0);
+    EXPECT_EQ(Read(c.file), "# mine before\n\n" + c.now + "\n# mine after\n");
+    EXPECT_EQ(Read(c.file.string() + ".bak"), mine);
+    EXPECT_EQ(platform::InstallWaylandIdle(c.tool, paths_), 0);  // nothing more to do
+    EXPECT_EQ(Read(c.file), "# mine before\n\n" + c.now + "\n# mine after\n");
+    // Marked lines the user changed are theirs now: left as they are.
+    std::string edited = c.earlier;
+    edited.replace(edited.find("600"), 3, "900");
+    Write(c.file, edited);
+    EXPECT_EQ(platform::InstallWaylandIdle(c.tool, paths_), 0);
+    EXPECT_EQ(Read(c.file), edited);
+  }
+}

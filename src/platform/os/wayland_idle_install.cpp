@@ -41,8 +41,32 @@ bool MakeFolders(const std::string& file) {
   return true;
 }
 
-// Adds `lines` at the end of `path` (a new file: `start` and then the lines).
-int AddLines(const std::string& path, const std::string& lines, const std::string& start) {
+// What the previous version wrote: swayidle with -w (which waits for the saver, so a lock's
+// timeout never fired while it ran) and a pkill that ended every user's saver. Found word for
+// word, it is replaced by today's lines; anything else that carries our mark is left alone.
+std::string EarlierStopCommand(const std::string& saver) {
+  return "pkill -TERM -f \"^" + saver + " /s\"";
+}
+
+std::string EarlierSwayIdleLines(const std::string& saver) {
+  return std::string(kMark) + " the garden clock after 10 idle minutes\n" +
+         "exec swayidle -w timeout " + std::to_string(kIdleSeconds) + " '" + saver + " /s' resume '" +
+         EarlierStopCommand(saver) + "'\n";
+}
+
+std::string EarlierHypridleLines(const std::string& saver) {
+  return std::string(kMark) + " the garden clock after 10 idle minutes\n" +
+         "listener {\n"
+         "    timeout = " + std::to_string(kIdleSeconds) + "\n" +
+         "    on-timeout = " + saver + " /s\n" +
+         "    on-resume = " + EarlierStopCommand(saver) + "\n" +
+         "}\n";
+}
+
+// Adds `lines` at the end of `path` (a new file: `start` and then the lines), or puts them in
+// place of `earlier`, the lines an earlier version added.
+int AddLines(const std::string& path, const std::string& lines, const std::string& start,
+             const std::string& earlier) {
   std::string before;
   switch (ReadUserFile(path, before)) {
     case FileRead::Failed:
@@ -60,7 +84,8 @@ int AddLines(const std::string& path, const std::string& lines, const std::strin
     case FileRead::Ok:
       break;
   }
-  if (before.find(kMark) != std::string::npos) {
+  const std::size_t old = before.find(earlier);
+  if (old == std::string::npos && before.find(kMark) != std::string::npos) {
     std::printf("marwick3d: %s: the saver's lines are there already\n", path.c_str());
     return 0;
   }
@@ -70,12 +95,19 @@ int AddLines(const std::string& path, const std::string& lines, const std::strin
                 "); the file is unchanged");
   }
   std::string after = before;
-  if (!after.empty() && after.back() != '\n') after += '\n';
-  if (!after.empty()) after += '\n';
-  if (!ReplaceUserFile(path, after + lines, mode)) {
+  if (old != std::string::npos) {
+    after.replace(old, earlier.size(), lines);
+  } else {
+    if (!after.empty() && after.back() != '\n') after += '\n';
+    if (!after.empty()) after += '\n';
+    after += lines;
+  }
+  if (!ReplaceUserFile(path, after, mode)) {
     return Fail("could not write " + path + " (" + std::strerror(errno) + "); it is unchanged");
   }
-  std::printf("marwick3d: %s: the saver's lines added at the end (the old file is %s.bak)\n",
+  std::printf(old != std::string::npos
+                  ? "marwick3d: %s: the saver's earlier lines replaced (the old file is %s.bak)\n"
+                  : "marwick3d: %s: the saver's lines added at the end (the old file is %s.bak)\n",
               path.c_str(), path.c_str());
   return 0;
 }
@@ -144,9 +176,9 @@ int InstallWaylandIdle(const std::string& tool, const WaylandIdlePaths& paths) {
   if (tool == "sway") {
     std::string defaults;
     ReadUserFile(paths.swayDefaults, defaults);
-    return AddLines(sway, SwayIdleLines(paths.saver), defaults);
+    return AddLines(sway, SwayIdleLines(paths.saver), defaults, EarlierSwayIdleLines(paths.saver));
   }
-  return AddLines(hypridle, HypridleLines(paths.saver), "");
+  return AddLines(hypridle, HypridleLines(paths.saver), "", EarlierHypridleLines(paths.saver));
 }
 
 }  // namespace platform

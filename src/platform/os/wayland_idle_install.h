@@ -7,7 +7,8 @@
 // - With a tool it adds them to that tool's file, marked as ours: ~/.config/sway/config (the
 //   sway session runs swayidle at its next start) or ~/.config/hypr/hypridle.conf ($XDG_CONFIG_HOME
 //   where set). The old file is kept as FILE.bak and replaced in one step; running it twice
-//   changes nothing. Without a sway config of the user's own, the new one starts with the
+//   changes nothing, except that the lines an earlier version added, found word for word, are
+//   replaced by today's. Without a sway config of the user's own, the new one starts with the
 //   system's (/etc/sway/config), which sway would otherwise have read.
 // - The lines run this very executable (its resolved path) with /s; their resume command,
 //   `--stop`, ends this session's saver still going with SIGTERM (saver_pid_file.h).
