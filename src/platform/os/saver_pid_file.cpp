@@ -1,7 +1,6 @@
 #include "platform/os/saver_pid_file.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,24 +111,10 @@ bool WriteSaverPidFile(const std::string& path, std::string* why) {
       running > 0 && running != getpid() && IsSaver(running, ExecutableOf("/proc/self/exe"))) {
     return true;
   }
-  unsigned char random[6];
-  if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-    *why = std::string("no random name: ") + std::strerror(errno);
-    return false;
-  }
-  char suffix[2 * sizeof random + 1];
-  for (std::size_t i = 0; i < sizeof random; ++i) std::snprintf(suffix + 2 * i, 3, "%02x", random[i]);
-  const std::string temp = path + "." + suffix + ".part";
-  // A new file or none: nothing planted at the name is ever opened.
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    *why = temp + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = WriteAll(fd, std::to_string(getpid()) + "\n");
-  if (close(fd) != 0 || !written || rename(temp.c_str(), path.c_str()) != 0) {
+  // A new file under an unforeseeable name, renamed into place: nothing planted at the name
+  // is ever written through.
+  if (!ReplaceUserFile(path, std::to_string(getpid()) + "\n", 0600)) {
     *why = path + ": " + std::strerror(errno);
-    unlink(temp.c_str());
     return false;
   }
   return true;

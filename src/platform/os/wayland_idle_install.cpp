@@ -27,9 +27,11 @@ std::string StopCommand(const std::string& saver) { return saver + " --stop"; }
 
 // The swayidle command. Without -w: swayidle must not wait for the saver to end, or nothing
 // else it watches (a lock's timeout, resume) happens while the saver runs.
-std::string SwayIdleCommand(const std::string& saver) {
-  return "swayidle timeout " + std::to_string(kIdleSeconds) + " '" + saver + " /s' resume '" +
-         StopCommand(saver) + "'";
+// (The previous version's options were "-w ".)
+std::string SwayIdleCommand(const std::string& saver, const std::string& options,
+                            const std::string& resume) {
+  return "swayidle " + options + "timeout " + std::to_string(kIdleSeconds) + " '" + saver +
+         " /s' resume '" + resume + "'";
 }
 
 // mkdir -p for the folders of a per-user file (mode 0755, as the desktop makes them).
@@ -48,18 +50,19 @@ std::string EarlierStopCommand(const std::string& saver) {
   return "pkill -TERM -f \"^" + saver + " /s\"";
 }
 
-std::string EarlierSwayIdleLines(const std::string& saver) {
-  return std::string(kMark) + " the garden clock after 10 idle minutes\n" +
-         "exec swayidle -w timeout " + std::to_string(kIdleSeconds) + " '" + saver + " /s' resume '" +
-         EarlierStopCommand(saver) + "'\n";
+// Our marked block for each tool, with the swayidle options and the resume command given.
+std::string SwayIdleBlock(const std::string& saver, const std::string& options,
+                          const std::string& resume) {
+  return std::string(kMark) + " the garden clock after 10 idle minutes\nexec " +
+         SwayIdleCommand(saver, options, resume) + "\n";
 }
 
-std::string EarlierHypridleLines(const std::string& saver) {
+std::string HypridleBlock(const std::string& saver, const std::string& resume) {
   return std::string(kMark) + " the garden clock after 10 idle minutes\n" +
          "listener {\n"
          "    timeout = " + std::to_string(kIdleSeconds) + "\n" +
          "    on-timeout = " + saver + " /s\n" +
-         "    on-resume = " + EarlierStopCommand(saver) + "\n" +
+         "    on-resume = " + resume + "\n" +
          "}\n";
 }
 
@@ -129,18 +132,10 @@ WaylandIdlePaths DefaultWaylandIdlePaths() {
 }
 
 std::string SwayIdleLines(const std::string& saver) {
-  return std::string(kMark) + " the garden clock after 10 idle minutes\n" +
-         "exec " + SwayIdleCommand(saver) + "\n";
+  return SwayIdleBlock(saver, "", StopCommand(saver));
 }
 
-std::string HypridleLines(const std::string& saver) {
-  return std::string(kMark) + " the garden clock after 10 idle minutes\n" +
-         "listener {\n"
-         "    timeout = " + std::to_string(kIdleSeconds) + "\n" +
-         "    on-timeout = " + saver + " /s\n" +
-         "    on-resume = " + StopCommand(saver) + "\n" +
-         "}\n";
-}
+std::string HypridleLines(const std::string& saver) { return HypridleBlock(saver, StopCommand(saver)); }
 
 int InstallWaylandIdle(const std::string& tool, const WaylandIdlePaths& paths) {
   if (!tool.empty() && tool != "sway" && tool != "hypridle") {
@@ -168,7 +163,7 @@ int InstallWaylandIdle(const std::string& tool, const WaylandIdlePaths& paths) {
                 paths.configHome.empty() ? "~/.config/sway/config" : sway.c_str(),
                 SwayIdleLines(paths.saver).c_str(),
                 paths.configHome.empty() ? "~/.config/hypr/hypridle.conf" : hypridle.c_str(),
-                HypridleLines(paths.saver).c_str(), SwayIdleCommand(paths.saver).c_str(),
+                HypridleLines(paths.saver).c_str(), SwayIdleCommand(paths.saver, "", StopCommand(paths.saver)).c_str(),
                 paths.saver.c_str());
     return 0;
   }
@@ -176,9 +171,11 @@ int InstallWaylandIdle(const std::string& tool, const WaylandIdlePaths& paths) {
   if (tool == "sway") {
     std::string defaults;
     ReadUserFile(paths.swayDefaults, defaults);
-    return AddLines(sway, SwayIdleLines(paths.saver), defaults, EarlierSwayIdleLines(paths.saver));
+    return AddLines(sway, SwayIdleLines(paths.saver), defaults,
+                    SwayIdleBlock(paths.saver, "-w ", EarlierStopCommand(paths.saver)));
   }
-  return AddLines(hypridle, HypridleLines(paths.saver), "", EarlierHypridleLines(paths.saver));
+  return AddLines(hypridle, HypridleLines(paths.saver), "",
+                  HypridleBlock(paths.saver, EarlierStopCommand(paths.saver)));
 }
 
 }  // namespace platform
