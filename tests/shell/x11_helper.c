@@ -7,8 +7,8 @@
  *   x11_helper close ID       ask window ID to close (WM_DELETE_WINDOW), as a window
  *                             manager's close button does
  *   x11_helper exists ID      exit 0 when window ID exists, 1 otherwise
- *   x11_helper grabbed        exit 0 when another client holds the keyboard grab (a saver
- *                             that is ready for input), 1 otherwise
+ *   x11_helper focused        exit 0 when the input focus is in a viewable window of the
+ *                             saver (WM_CLASS "Marwick 3D SS"): its input reaches it; 1 otherwise
  *   x11_helper painted ID     exit 0 when window ID (or "root") shows a picture: at least
  *                             four colours among 16 x 16 points spread over it, which no
  *                             plain background, stipple or black window has; 1 otherwise
@@ -97,11 +97,21 @@ int main(int argc, char** argv) {
     XSync(d, False);
     return ok && errors == 0 ? 0 : 1;
   }
-  if (strcmp(argv[1], "grabbed") == 0) {
-    int status = XGrabKeyboard(d, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-    if (status == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
+  if (strcmp(argv[1], "focused") == 0) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    if (focus == None || focus == PointerRoot) return 1;
+    XWindowAttributes a;
+    XClassHint hint = {NULL, NULL};
+    int ours = XGetWindowAttributes(d, focus, &a) && a.map_state == IsViewable &&
+               XGetClassHint(d, focus, &hint) &&
+               ((hint.res_class != NULL && strcmp(hint.res_class, "Marwick 3D SS") == 0) ||
+                (hint.res_name != NULL && strcmp(hint.res_name, "Marwick 3D SS") == 0));
+    if (hint.res_name != NULL) XFree(hint.res_name);
+    if (hint.res_class != NULL) XFree(hint.res_class);
     XSync(d, False);
-    return status == AlreadyGrabbed ? 0 : 1;
+    return ours && errors == 0 ? 0 : 1;
   }
   if (strcmp(argv[1], "painted") == 0 && argc == 3) {
     Window w = strcmp(argv[2], "root") == 0 ? root : (Window)strtoul(argv[2], NULL, 0);

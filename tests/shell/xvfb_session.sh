@@ -99,8 +99,8 @@ at_least_windows() { (( $(mapped_window_count) >= $1 )); }
 # wait_for_window [COUNT]: until COUNT (1) of the saver's windows are mapped.
 wait_for_window() { poll_until "$WAIT_LIMIT" at_least_windows "${1:-1}"; }
 
-# wait_for_input: until the saver holds the keyboard, i.e. its input reaches it.
-wait_for_input() { poll_until "$WAIT_LIMIT" "$HELPER" grabbed; }
+# wait_for_input: until the saver has the input focus, i.e. its input reaches it.
+wait_for_input() { poll_until "$WAIT_LIMIT" "$HELPER" focused; }
 
 process_gone() { ! kill -0 "$1" 2>/dev/null; }
 

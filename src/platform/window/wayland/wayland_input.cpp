@@ -10,6 +10,13 @@
 //     when it has left all of them: compositors move it between a process's surfaces with a
 //     leave and an enter, so a leave counts only if no enter has come by the answer to a sync
 //     sent after it (the compositor's order, not a time, which a busy machine stretches)
+//   input taken by another client: the pointer leaving us for nothing, then the keyboard
+//     leaving and coming straight back to the same surface, is the compositor clearing our
+//     focus for someone else (sway 1.7 does so when a lock's input inhibitor starts, and then
+//     sends us no keys; the keyboard alone does the same when an output is added); and a
+//     cover whose first frame was shown without the keyboard ever coming runs under something
+//     that holds it. Both are WM_ACTIVATEAPP(0): the saver gives way rather than run unseen
+//     or under a lock.
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -80,8 +87,13 @@ void Keymap(void*, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uin
 void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
   Input& in = S().input;
   if (FindSurface(surface) == nullptr) return;
+  if (in.keyboardLeft && surface == in.leftSurface && in.pointerTaken && in.appActive) {
+    in.appActive = false;
+    ToTopLevels(WM_ACTIVATEAPP, 0);
+  }
   in.keyboardFocus = surface;
   in.keyboardLeft = false;
+  in.everFocused = true;
   if (!in.appActive) {
     in.appActive = true;
     ToTopLevels(WM_ACTIVATEAPP, 1);
@@ -107,6 +119,7 @@ void KeyboardLeave(void*, wl_keyboard*, std::uint32_t, wl_surface* surface) {
   if (surface == nullptr || surface != in.keyboardFocus) return;
   in.keyboardFocus = nullptr;
   in.keyboardLeft = true;
+  in.leftSurface = surface;
   if (in.focusSync == nullptr) {
     in.focusSync = wl_display_sync(S().display);
     wl_callback_add_listener(in.focusSync, &kFocusSyncListener, nullptr);
@@ -153,6 +166,7 @@ void PointerEnter(void*, wl_pointer*, std::uint32_t serial, wl_surface* surface,
   if (s == nullptr) return;
   in.pointerFocus = surface;
   in.pointerSerial = serial;
+  in.pointerTaken = false;
   int ox = 0, oy = 0;
   SurfaceOrigin(*s, &ox, &oy);
   in.pointerX = ox + wl_fixed_to_int(x);
@@ -163,7 +177,10 @@ void PointerEnter(void*, wl_pointer*, std::uint32_t serial, wl_surface* surface,
 
 void PointerLeave(void*, wl_pointer*, std::uint32_t, wl_surface* surface) {
   Input& in = S().input;
-  if (surface == in.pointerFocus) in.pointerFocus = nullptr;
+  if (surface != nullptr && surface == in.pointerFocus) {
+    in.pointerFocus = nullptr;
+    in.pointerTaken = true;  // until it enters one of ours again
+  }
 }
 
 void Motion(void*, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
@@ -303,9 +320,9 @@ void BindSeat(wl_seat* seat) {
 
 void ReleaseSeat() {
   ReleaseDevices(true, true, true);
-  if (S().input.focusSync != nullptr) {
-    wl_callback_destroy(S().input.focusSync);
-    S().input.focusSync = nullptr;
+  for (wl_callback** c : {&S().input.focusSync, &S().input.shownFrame, &S().input.shownSync}) {
+    if (*c != nullptr) wl_callback_destroy(*c);
+    *c = nullptr;
   }
   if (S().seat != nullptr) {
     wl_seat_release(S().seat);
@@ -318,6 +335,41 @@ void ForgetSurfaceInput(wl_surface* surface) {
   if (in.pointerFocus == surface) in.pointerFocus = nullptr;
   // A surface of ours going (its output went) is no change of application.
   if (in.keyboardFocus == surface) in.keyboardFocus = nullptr;
+  if (in.leftSurface == surface) in.leftSurface = nullptr;
+}
+
+namespace {
+void ShownSyncDone(void*, wl_callback* callback, std::uint32_t) {
+  Input& in = S().input;
+  wl_callback_destroy(callback);
+  in.shownSync = nullptr;
+  // A seat without a keyboard says nothing: touch-only machines end the saver by touch.
+  if (in.everFocused || in.keyboard == nullptr) return;
+  ToTopLevels(WM_ACTIVATEAPP, 0);
+}
+const wl_callback_listener kShownSyncListener = {ShownSyncDone};
+
+void ShownFrameDone(void*, wl_callback* callback, std::uint32_t) {
+  Input& in = S().input;
+  wl_callback_destroy(callback);
+  in.shownFrame = nullptr;
+  if (in.everFocused) return;
+  // The compositor gives the keyboard when it maps the surface; whatever it sends for that
+  // comes before the answer to this.
+  in.shownSync = wl_display_sync(S().display);
+  wl_callback_add_listener(in.shownSync, &kShownSyncListener, nullptr);
+}
+const wl_callback_listener kShownFrameListener = {ShownFrameDone};
+}  // namespace
+
+void WatchKeyboardAfterShown(Surface& surface) {
+  Input& in = S().input;
+  // The first cover surface of the process decides.
+  if (in.shownWatched || in.everFocused) return;
+  in.shownWatched = true;
+  // Takes effect with the next commit, which is the first frame EGL presents there.
+  in.shownFrame = wl_surface_frame(surface.surface);
+  wl_callback_add_listener(in.shownFrame, &kShownFrameListener, nullptr);
 }
 
 void ApplyPointerCursor() {

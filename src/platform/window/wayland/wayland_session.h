@@ -85,10 +85,16 @@ struct Input {
   wl_surface* pointerFocus = nullptr;
   std::uint32_t pointerSerial = 0;  // of the last enter: the cursor is set with it
   bool havePointer = false;
+  bool pointerTaken = false;        // it left our surfaces and has not entered one since
   int pointerX = 0, pointerY = 0;    // compositor-space pixels
   bool appActive = false;
   bool keyboardLeft = false;             // a leave not yet followed by an enter
+  wl_surface* leftSurface = nullptr;     // the surface that leave named
   wl_callback* focusSync = nullptr;      // answered once the compositor has sent all after it
+  bool everFocused = false;              // the keyboard came to a surface of ours at least once
+  bool shownWatched = false;
+  wl_callback* shownFrame = nullptr;     // the cover's first frame shown...
+  wl_callback* shownSync = nullptr;      // ...and everything the compositor sent after it
 };
 
 struct Session {
@@ -141,6 +147,9 @@ void ReleaseSeat();
 void ForgetSurfaceInput(wl_surface* surface);
 // The cursor over our surfaces follows SetCursor (hidden, or the compositor's own).
 void ApplyPointerCursor();
+// The cover's surface is configured: once its first frame has been shown, a seat with a
+// keyboard that never gave it to us deactivates the application (a lock holds the keyboard).
+void WatchKeyboardAfterShown(Surface& surface);
 
 // ---- wayland_backend.cpp ------------------------------------------------------------------
 Window* FindWindow(HWND window);

@@ -29,6 +29,7 @@ std::vector<Watcher>& Watchers() {
 // The configured size takes effect: the EGL window is made, or follows the new size.
 void ApplySize(Surface& s, int width, int height) {
   if (width <= 0 || height <= 0) return;
+  const bool first = !s.configured;
   s.width = width;
   s.height = height;
   s.configured = true;
@@ -42,6 +43,11 @@ void ApplySize(Surface& s, int width, int height) {
   wl_region_add(opaque, 0, 0, width, height);
   wl_surface_set_opaque_region(s.surface, opaque);
   wl_region_destroy(opaque);
+  // The cover takes the keyboard; a wallpaper takes no input.
+  if (first && s.outputGlobal != 0 &&
+      platform::window::CurrentWaylandCover() != platform::window::WaylandCover::Background) {
+    WatchKeyboardAfterShown(s);
+  }
 }
 
 // The size to use when the compositor leaves it to us: the output's, or the window's own.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,6 +114,8 @@ class X11Backend : public platform::window::WindowBackend {
  private:
   bool Ready();
   void TakeKeyboard(::Window w);
+  bool KeyboardFree();
+  void KeyboardLost();
   bool Matches(::Window w, const char* className, const std::string& title);
   void Handle(XEvent& e);
   void CheckFocus();
@@ -130,8 +133,12 @@ class X11Backend : public platform::window::WindowBackend {
   int pointerX_ = 0, pointerY_ = 0;
   bool appActive_ = false;
   bool focusCheck_ = false;
-  ::Window keyboardGrab_ = 0;
-  ::Window pendingGrab_ = 0;  // an overlay still waiting for the keyboard
+  // The overlay that has the input focus. It holds no grab (a lock must be able to take the
+  // keyboard), so it watches for one: another client's grab takes the keyboard from it.
+  ::Window keyboardWindow_ = 0;
+  bool keyboardFree_ = false;  // no other client held a grab since it took the focus
+  std::chrono::steady_clock::time_point keyboardAsked_;
+  unsigned long probeFrom_ = 0, probeTo_ = 0;  // serials of our own test of the keyboard
   std::map<HWND, std::pair<int, int>> sizes_;
   std::string failure_;  // why the last window could not be made or attached
 };
@@ -253,21 +260,41 @@ HWND X11Backend::CreateNative(const platform::window::NativeWindowDesc& d) {
   return static_cast<HWND>(w);
 }
 
-// A full-screen overlay covers every other window, so the keyboard must come to it.
+// A full-screen overlay covers every other window, so the keyboard must come to it: it takes
+// the input focus. It does not keep a grab, which would make a lock started later fail to
+// take the keyboard while the saver stays on top of it.
 void X11Backend::TakeKeyboard(::Window w) {
   XSync(dpy_, False);
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    if (XGrabKeyboard(dpy_, w, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess) {
-      keyboardGrab_ = w;
-      break;
-    }
-    usleep(10000);  // not viewable yet, or another client holds it for a moment
-  }
-  // Another client (an open menu, a slow server) may hold it longer: Pump asks again.
-  pendingGrab_ = keyboardGrab_ == w ? 0 : w;
+  keyboardWindow_ = w;
+  keyboardFree_ = false;
+  keyboardAsked_ = std::chrono::steady_clock::now();
   ErrorTrap trap(dpy_);
   XSetInputFocus(dpy_, w, RevertToParent, CurrentTime);
   trap.Failed();
+  for (int attempt = 0; attempt < 50 && !KeyboardFree(); ++attempt) {
+    usleep(10000);  // not viewable yet, or another client holds it for a moment
+  }
+}
+
+// Whether another client holds the keyboard: a grab of our own, let go at once, succeeds only
+// when none does. The focus is already ours, so our grab moves no focus and sends no events.
+bool X11Backend::KeyboardFree() {
+  if (keyboardFree_ || keyboardWindow_ == 0) return keyboardFree_;
+  probeFrom_ = NextRequest(dpy_);
+  const int status = XGrabKeyboard(dpy_, keyboardWindow_, True, GrabModeAsync, GrabModeAsync,
+                                   CurrentTime);
+  if (status == GrabSuccess) XUngrabKeyboard(dpy_, CurrentTime);
+  probeTo_ = NextRequest(dpy_);
+  XFlush(dpy_);
+  keyboardFree_ = status == GrabSuccess;
+  return keyboardFree_;
+}
+
+// Another client has the keyboard (a lock, a modal shield): the saver gives way to it.
+void X11Backend::KeyboardLost() {
+  keyboardWindow_ = 0;
+  appActive_ = false;
+  ToTopLevels(WM_ACTIVATEAPP, 0, 0);
 }
 
 bool X11Backend::AttachNative(HWND host) {
@@ -296,11 +323,7 @@ void X11Backend::DestroyNative(HWND window, bool attached) {
   if (attached) {
     XSelectInput(dpy_, static_cast<::Window>(window), NoEventMask);
   } else {
-    if (keyboardGrab_ == window) {
-      XUngrabKeyboard(dpy_, CurrentTime);
-      keyboardGrab_ = 0;
-    }
-    if (pendingGrab_ == window) pendingGrab_ = 0;
+    if (keyboardWindow_ == window) keyboardWindow_ = 0;
     XDestroyWindow(dpy_, static_cast<::Window>(window));
   }
   trap.Failed();
@@ -401,11 +424,12 @@ std::vector<platform::window::DisplayDevice> X11Backend::Devices() {
 // ---- [events] ---------------------------------------------------------------------------
 void X11Backend::Pump() {
   if (!Ready()) return;
-  if (pendingGrab_ != 0 && keyboardGrab_ == 0 &&
-      XGrabKeyboard(dpy_, pendingGrab_, True, GrabModeAsync, GrabModeAsync, CurrentTime) ==
-          GrabSuccess) {
-    keyboardGrab_ = pendingGrab_;
-    pendingGrab_ = 0;
+  // A grab held past a moment (a lock that was there first, an open menu) means the keyboard
+  // never came: the saver would be drawn over whatever holds it.
+  constexpr auto kKeyboardWait = std::chrono::milliseconds(1500);
+  if (keyboardWindow_ != 0 && !KeyboardFree() &&
+      std::chrono::steady_clock::now() - keyboardAsked_ > kKeyboardWait) {
+    KeyboardLost();
   }
   while (XPending(dpy_) > 0) {
     XEvent e;
@@ -445,8 +469,7 @@ void X11Backend::Handle(XEvent& e) {
     case DestroyNotify: {
       const HWND gone = static_cast<HWND>(e.xdestroywindow.window);
       sizes_.erase(gone);
-      if (keyboardGrab_ == gone) keyboardGrab_ = 0;
-      if (pendingGrab_ == gone) pendingGrab_ = 0;
+      if (keyboardWindow_ == gone) keyboardWindow_ = 0;
       platform::window::WindowDestroyedElsewhere(gone);
       return;
     }
@@ -529,6 +552,12 @@ void X11Backend::Handle(XEvent& e) {
       }
       return;
     case FocusOut:
+      // Another client grabbed the keyboard while the overlay had it.
+      if (e.xfocus.mode == NotifyGrab && e.xfocus.window == keyboardWindow_ &&
+          !(e.xfocus.serial >= probeFrom_ && e.xfocus.serial < probeTo_)) {
+        KeyboardLost();
+        return;
+      }
       if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab ||
           e.xfocus.detail == NotifyInferior || e.xfocus.detail == NotifyPointer) {
         return;
