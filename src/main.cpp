@@ -8,10 +8,12 @@
 #include "platform/idle/idle_daemon.h"
 #include "platform/os/process_signals.h"
 #include "platform/os/saver_pid_file.h"
+#include "platform/os/settings_store.h"
 #include "platform/os/wayland_idle_install.h"
 #include "platform/os/xscreensaver_install.h"
 #include "platform/window/native_windows.h"
 #include "process_entry.h"
+#include "settings/idle_daemon_delay.h"
 #include "shell/launch_options.h"
 
 namespace {
@@ -32,6 +34,19 @@ void ChooseWindowSystem(const LaunchOptions& options) {
   platform::window::PreferNativeWindows(choice);
   if (options.background) platform::window::SetWaylandCover(platform::window::WaylandCover::Background);
 }
+
+// The saver's own delay for --idle-daemon, as stored now; a value out of range is said and
+// the default used.
+std::uint32_t IdleDaemonDelay() {
+  std::uint32_t seconds = kIdleDaemonDelayDefault;
+  if (!ReadIdleDaemonDelay(seconds)) {
+    std::fprintf(stderr,
+                 "marwick3d: the stored %s is not %u to %u seconds: using %u s (in %s)\n",
+                 kIdleDaemonDelayValue, kIdleDaemonDelayMin, kIdleDaemonDelayMax, seconds,
+                 platform::SettingsStorePath().c_str());
+  }
+  return seconds;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,7 +64,8 @@ int main(int argc, char** argv) {
     return platform::InstallWaylandIdle(options.waylandIdleTool, platform::DefaultWaylandIdlePaths());
   }
   if (options.error.empty() && options.idleDaemon && !options.help && !options.version) {
-    return platform::idle::RunIdleDaemon(argc, argv);
+    return platform::idle::RunIdleDaemon(argc, argv,
+                                         {&IdleDaemonDelay, platform::SettingsStorePath()});
   }
   if (options.error.empty() && options.stop && !options.help && !options.version) {
     return platform::RunStopCommand();

@@ -1,14 +1,18 @@
 #include "settings/config_dialog.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/os/message_box.h"
+#include "platform/os/settings_store.h"
 #include "platform/os/url_opener.h"
 #include "settings/about_box.h"
 #include "settings/config_dialog_hooks.h"
 #include "settings/config_dialog_template.h"
 #include "settings/defaults_table.h"
 #include "settings/dialog_list_filler.h"
+#include "settings/idle_daemon_delay.h"
 #include "settings/registry_store.h"
 #include "settings/ui_text_table.h"
 #include "shell/run_log.h"
@@ -55,6 +59,8 @@ void ConfigDialog::InitDialog(DialogControls& dialog) {
   dialogWindow_ = dialog.Handle();
   dialog.SetTitle(c_.captions->Find("screensaver_configuration"));
   ReadSettings(*c_.settings);
+  idleDelay_ = kIdleDaemonDelayDefault;
+  ReadIdleDaemonDelay(idleDelay_);  // a value out of range: the default is shown
   c_.hooks->ResetAppSettings();
   c_.hooks->ReadAppSettings();
   Log("Read settings from reg complete.");
@@ -124,6 +130,28 @@ void ConfigDialog::FillControls(DialogControls& dialog) {
   dialog.SetTrackbarPos(kVolume, s.MusicVolume);
   dialog.SetTrackbarPageSize(kVolume, 10);
   EnableVolume(dialog);
+  FillIdleDelay(dialog);
+}
+
+// The usual choices in minutes, and the stored value among them when it is not one (a delay
+// in seconds written by hand).
+void ConfigDialog::FillIdleDelay(DialogControls& dialog) {
+  dialog.SetText(kIdleDelayLabel, "Start on GNOME after:");
+  std::vector<std::uint32_t> choices;
+  for (std::uint32_t minutes : {1u, 2u, 3u, 4u, 5u, 7u, 10u, 15u, 20u, 30u, 45u, 60u}) {
+    choices.push_back(minutes * 60);
+  }
+  if (std::find(choices.begin(), choices.end(), idleDelay_) == choices.end()) {
+    choices.insert(std::upper_bound(choices.begin(), choices.end(), idleDelay_), idleDelay_);
+  }
+  dialog.ComboReset(kIdleDelayList);
+  for (std::uint32_t seconds : choices) {
+    const std::string text = seconds % 60 == 0 ? std::to_string(seconds / 60) + " min"
+                                               : std::to_string(seconds) + " s";
+    const int index = dialog.ComboAddString(kIdleDelayList, text);
+    dialog.ComboSetItemData(kIdleDelayList, index, static_cast<std::intptr_t>(seconds));
+    if (seconds == idleDelay_) dialog.ComboSetCurSel(kIdleDelayList, index);
+  }
 }
 
 void ConfigDialog::EnableVolume(DialogControls& dialog) {
@@ -146,6 +174,16 @@ void ConfigDialog::ReadTrackbars(DialogControls& dialog) {
 
 bool ConfigDialog::Command(DialogControls& dialog, int id, UINT code) {
   SaverSettings& s = *c_.settings;
+  if (id == kIdleDelayList) {
+    if (code != CBN_SELENDOK) return false;
+    const int item = dialog.ComboGetCurSel(id);
+    const std::intptr_t seconds = item >= 0 ? dialog.ComboGetItemData(id, item) : -1;
+    if (seconds >= std::intptr_t{kIdleDaemonDelayMin} &&
+        seconds <= std::intptr_t{kIdleDaemonDelayMax}) {
+      idleDelay_ = static_cast<std::uint32_t>(seconds);
+    }
+    return true;
+  }
   if (id == kModeList || id == kAntialiasingList) {
     if (code != CBN_SELENDOK) return false;
     const int item = dialog.ComboGetCurSel(id);
@@ -218,6 +256,7 @@ bool ConfigDialog::Command(DialogControls& dialog, int id, UINT code) {
     case kRestoreDefaults:
       c_.hooks->ResetAppSettings();
       s = *c_.defaults;
+      idleDelay_ = kIdleDaemonDelayDefault;
       SelectModeLists(dialog);
       c_.hooks->UpdateAppControls(dialogWindow_);
       FillControls(dialog);
@@ -230,6 +269,12 @@ bool ConfigDialog::Command(DialogControls& dialog, int id, UINT code) {
     }
     case kOk:
       saveFailed_ = !WriteSettings(s);
+      // Only where the dialog has the control (not in the Windows resource); a store that
+      // took the settings just now and refuses this value is not expected, but not hidden.
+      if (!saveFailed_ && dialog.ComboCount(kIdleDelayList) > 0 &&
+          WriteIdleDaemonDelay(idleDelay_) != ERROR_SUCCESS) {
+        saveFailed_ = true;
+      }
       c_.hooks->WriteAppSettings();
       Log("Write settings to reg complete.");
       CloseLog();

@@ -9,6 +9,7 @@
 // The view (modal_dialog.h) sends it the dialog's messages; tests send them through a
 // recording DialogControls.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/ui/modal_dialog.h"
@@ -54,6 +55,7 @@ class ConfigDialog : public DialogProcedure {
   void FillControls(DialogControls& dialog);
   void EnableVolume(DialogControls& dialog);
   void EnableClockStyle(DialogControls& dialog);
+  void FillIdleDelay(DialogControls& dialog);
   bool Command(DialogControls& dialog, int id, UINT code);
   void ReadTrackbars(DialogControls& dialog);
   void Log(const char* line);
@@ -63,4 +65,5 @@ class ConfigDialog : public DialogProcedure {
   HWND dialogWindow_ = 0;
   bool buttonsLifted_ = false;
   bool saveFailed_ = false;
+  std::uint32_t idleDelay_ = 0;  // seconds: the idle daemon's own delay (idle_daemon_delay.h)
 };

@@ -26,6 +26,10 @@ constexpr DialogItem kConfigItems[] = {
     {kClock24h, K::RadioButton, 263, 136, 64, 10},
     {kClock12h, K::RadioButton, 263, 147, 66, 10},
     {kExitOnMouseMove, K::CheckBox, 252, 157, 80, 12},
+    // In the graphics group's empty bottom row; after the check boxes in the Tab order, so
+    // the keys that walk the Windows dialog walk this one the same way.
+    {kIdleDelayLabel, K::Label, 13, 156, 84, 8, 0, true},
+    {kIdleDelayList, K::DropDownList, 99, 154, 87, 90, 0, true},
     {1131, K::GroupBox, 8, 177, 333, 26},
     {1132, K::Label, 14, 188, 196, 8},
     {kVisit, K::PushButton, 214, 185, 59, 13},

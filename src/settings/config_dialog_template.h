@@ -26,6 +26,10 @@ inline constexpr int kGammaLabel = 1106;
 inline constexpr int kClock24h = 1110;
 inline constexpr int kClock12h = 1111;
 inline constexpr int kFirstAboutLine = 1117;  // ... 1123, seven lines
+// The idle daemon's delay (GNOME): marked notOnWindows, so the Windows resource (dialog_rc)
+// has no such control, and the dialog leaves the setting alone there.
+inline constexpr int kIdleDelayLabel = 1137;
+inline constexpr int kIdleDelayList = 1138;
 }  // namespace config_ids
 
 inline constexpr int kConfigDialogTemplateId = 2003;

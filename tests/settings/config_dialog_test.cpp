@@ -15,6 +15,7 @@
 #include "settings/config_dialog_template.h"
 #include "settings/defaults_table.h"
 #include "settings/fixed_mode_list.h"
+#include "settings/idle_daemon_delay.h"
 #include "settings/registry_store.h"
 #include "settings/ui_text_table.h"
 #include "shell/run_log.h"
@@ -287,6 +288,35 @@ TEST_F(ConfigDialogTest, list_choices_set_the_mode_and_the_antialiasing) {
   dialog_.Click(logic, kOk);
   EXPECT_EQ(Stored("FSAA"), 4u);
   EXPECT_EQ(Stored("BitCount"), 16u);
+}
+
+TEST_F(ConfigDialogTest, the_gnome_delay_list_shows_the_stored_value_and_ok_stores_the_choice) {
+  ASSERT_EQ(WriteIdleDaemonDelay(5), ERROR_SUCCESS);  // seconds, as a test or a hand edit sets
+  platform::SetSettingsStoreFolderForTesting(folder_);
+  ConfigDialog logic(Context());
+  dialog_.Send(logic, WM_INITDIALOG);
+  const RecordedControl& list = dialog_.control(kIdleDelayList);
+  ASSERT_GE(list.selection, 0);
+  EXPECT_EQ(list.items[static_cast<std::size_t>(list.selection)], "5 s");
+  EXPECT_EQ(list.items.front(), "5 s");  // in order, before 1 min
+  EXPECT_EQ(list.items.back(), "60 min");
+  EXPECT_EQ(dialog_.control(kIdleDelayLabel).text, "Start on GNOME after:");
+
+  const auto tenMinutes = std::find(list.items.begin(), list.items.end(), "10 min");
+  ASSERT_NE(tenMinutes, list.items.end());
+  dialog_.Choose(logic, kIdleDelayList, static_cast<int>(tenMinutes - list.items.begin()));
+  dialog_.Click(logic, kOk);
+  EXPECT_FALSE(logic.SaveFailed());
+  EXPECT_EQ(Stored(kIdleDaemonDelayValue), 600u);
+
+  // Restore Defaults shows the default again, and Cancel keeps what was stored.
+  ConfigDialog again(Context());
+  dialog_.Send(again, WM_INITDIALOG);
+  dialog_.Click(again, kRestoreDefaults);
+  EXPECT_EQ(list.itemData[static_cast<std::size_t>(list.selection)],
+            static_cast<std::intptr_t>(kIdleDaemonDelayDefault));
+  dialog_.Click(again, kCancel);
+  EXPECT_EQ(Stored(kIdleDaemonDelayValue), 600u);
 }
 
 TEST_F(ConfigDialogTest, restore_defaults_puts_everything_back_and_moves_the_buttons_only_once) {

@@ -1,6 +1,7 @@
 // Prints the dialog templates 2003 and 235 as resource-script DIALOGEX blocks (stdout, or the
 // file named by the one argument). Positions are the templates' dialog units; texts are set
-// by the dialog code at run time from the caption table, so the script carries none.
+// by the dialog code at run time from the caption table, so the script carries none. Items
+// marked notOnWindows (settings of Linux desktops) are left out.
 #include <cstdio>
 
 #include "settings/config_dialog_template.h"
@@ -39,6 +40,7 @@ void PrintDialog(std::FILE* out, const DialogTemplate& t) {
   bool previousRadio = false;
   for (std::size_t i = 0; i < t.count; ++i) {
     const DialogItem& item = t.items[i];
+    if (item.notOnWindows) continue;
     const ControlStyle style = StyleOf(item.kind);
     const bool radio = item.kind == DialogItemKind::RadioButton;
     // A run of radio buttons is one group: it starts a group, and so does what follows it.

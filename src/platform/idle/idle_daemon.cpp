@@ -20,13 +20,31 @@ constexpr guint kInhibitorPollSeconds = 2;
 
 class IdleDaemon {
  public:
-  IdleDaemon(GDBusConnection* bus, std::vector<std::string> saver)
+  IdleDaemon(GDBusConnection* bus, std::vector<std::string> saver, const SaverDelay& delay)
       : saver_(std::move(saver)),
+        readDelay_(delay.read),
+        seconds_(readDelay_()),
         session_(bus, [this](std::uint32_t id) { Fired(id); },
                  [this](bool present) { MonitorPresent(present); }),
-        delay_([this] { Arm(); }) {}
+        gnomeDelay_([this] { CompareWithGnome(); }) {
+    std::fprintf(stderr, "marwick3d: the saver starts after %u s of idleness\n", seconds_);
+    CompareWithGnome();
+    if (!delay.file.empty()) {
+      GFile* file = g_file_new_for_path(delay.file.c_str());
+      // The store replaces its file by a rename: a monitor of the name sees that too.
+      fileMonitor_ = g_file_monitor_file(file, G_FILE_MONITOR_NONE, nullptr, nullptr);
+      g_object_unref(file);
+      if (fileMonitor_ != nullptr) {
+        g_signal_connect(fileMonitor_, "changed", G_CALLBACK(&IdleDaemon::SettingsFileChanged), this);
+      }
+    }
+  }
 
   ~IdleDaemon() {
+    if (fileMonitor_ != nullptr) {
+      g_signal_handlers_disconnect_by_data(fileMonitor_, this);
+      g_object_unref(fileMonitor_);
+    }
     if (poll_ != 0) g_source_remove(poll_);
     session_.RemoveWatch(idleWatch_);
     session_.RemoveWatch(activeWatch_);
@@ -44,18 +62,40 @@ class IdleDaemon {
   }
 
  private:
-  // (Re)places the idle watch for the current delay.
+  // (Re)places the idle watch for the saver's delay.
   void Arm() {
     StopWaitingForInhibitor();
     session_.RemoveWatch(idleWatch_);
     idleWatch_ = 0;
     if (!present_) return;
-    const std::uint32_t seconds = delay_.Seconds();
-    if (seconds == 0) {
-      std::fprintf(stderr, "marwick3d: the desktop's idle delay is 'never': waiting for it to change\n");
-      return;
+    idleWatch_ = session_.AddIdleWatch(std::uint64_t{seconds_} * 1000);
+  }
+
+  // GNOME's shield (fade, blank, lock) comes at its idle-delay; a saver started no earlier
+  // runs under it. Said once for each pair of delays, not at every change of either.
+  void CompareWithGnome() {
+    const std::uint32_t gnome = gnomeDelay_.Seconds();
+    const bool under = gnomeDelay_.FromDesktop() && gnome != 0 && gnome <= seconds_;
+    if (under && (gnome != warnedGnome_ || seconds_ != warnedSaver_)) {
+      std::fprintf(stderr,
+                   "marwick3d: GNOME blanks the screen after %u s of idleness (idle-delay), not "
+                   "later than the saver's own delay of %u s: the saver will start under GNOME's "
+                   "blank screen or lock; choose a shorter delay in the saver's settings\n",
+                   gnome, seconds_);
     }
-    idleWatch_ = session_.AddIdleWatch(std::uint64_t{seconds} * 1000);
+    warnedGnome_ = under ? gnome : 0;
+    warnedSaver_ = under ? seconds_ : 0;
+  }
+
+  static void SettingsFileChanged(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent, gpointer self) {
+    auto* d = static_cast<IdleDaemon*>(self);
+    const std::uint32_t seconds = d->readDelay_();
+    if (seconds == d->seconds_) return;
+    d->seconds_ = seconds;
+    std::fprintf(stderr, "marwick3d: the saver's delay changed: it starts after %u s of idleness\n",
+                 seconds);
+    d->CompareWithGnome();
+    d->Arm();
   }
 
   void MonitorPresent(bool present) {
@@ -94,7 +134,7 @@ class IdleDaemon {
     d->activeWatch_ = 0;
     // Still idle for the whole delay: the inhibitor only held the saver back.
     const std::int64_t idle = d->session_.IdleTimeMs();
-    if (idle >= std::int64_t{d->delay_.Seconds()} * 1000) d->StartSaver();
+    if (idle >= std::int64_t{d->seconds_} * 1000) d->StartSaver();
     return G_SOURCE_REMOVE;
   }
 
@@ -119,7 +159,7 @@ class IdleDaemon {
       return;
     }
     std::fprintf(stderr, "marwick3d: the desktop has been idle for %u s: starting the saver\n",
-                 delay_.Seconds());
+                 seconds_);
     running_ = pid;
     g_child_watch_add(pid, &IdleDaemon::SaverEnded, this);
   }
@@ -131,8 +171,13 @@ class IdleDaemon {
   }
 
   std::vector<std::string> saver_;
+  std::function<std::uint32_t()> readDelay_;
+  std::uint32_t seconds_;
   GnomeSessionIdle session_;
-  IdleDelaySetting delay_;
+  IdleDelaySetting gnomeDelay_;
+  std::uint32_t warnedGnome_ = 0;
+  std::uint32_t warnedSaver_ = 0;
+  GFileMonitor* fileMonitor_ = nullptr;
   bool present_ = false;
   std::uint32_t idleWatch_ = 0;
   std::uint32_t activeWatch_ = 0;
@@ -160,7 +205,7 @@ std::vector<std::string> SaverCommand(int argc, const char* const* argv) {
 }
 }  // namespace
 
-int RunIdleDaemon(int argc, const char* const* argv) {
+int RunIdleDaemon(int argc, const char* const* argv, const SaverDelay& delay) {
   GError* error = nullptr;
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
   if (bus == nullptr) {
@@ -173,7 +218,7 @@ int RunIdleDaemon(int argc, const char* const* argv) {
   const guint stops[] = {g_unix_signal_add(SIGTERM, Quit, loop), g_unix_signal_add(SIGINT, Quit, loop),
                          g_unix_signal_add(SIGHUP, Quit, loop)};
   {
-    IdleDaemon daemon(bus, SaverCommand(argc, argv));
+    IdleDaemon daemon(bus, SaverCommand(argc, argv), delay);
     g_main_loop_run(loop);
     daemon.StopSaver();
   }

@@ -23,6 +23,7 @@ struct DialogItem {
   DialogItemKind kind;
   int x, y, width, height;  // dialog units
   int bitmap = 0;           // Picture: the bitmap resource id
+  bool notOnWindows = false;  // left out of the Windows resource (a Linux desktop's setting)
 };
 
 struct DialogTemplate {
