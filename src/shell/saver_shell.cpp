@@ -1,7 +1,5 @@
 #include "shell/saver_shell.h"
 
-#include <cstdio>
-
 #include "platform/os/text_encoding.h"
 #include "platform/os/user_report.h"
 #include "platform/window/messages.h"
@@ -115,7 +113,3 @@ void SaverShell::ShowConfigDialog() {
   if (dialog.Show(hostWindow_) < 0 || dialog.SaveFailed()) exitCode_ = 1;
 }
 
-void SaverShell::Unavailable(const char* what) {
-  std::fprintf(stderr, "marwick3d: %s is not available in this build yet\n", what);
-  exitCode_ = 1;
-}

@@ -51,7 +51,8 @@ class SaverShell {
   virtual HRESULT ReleaseDeviceObjects() { return S_OK; }
 
   // ---- the two start-up phases ---------------------------------------------------------
-  // `launch` is what the Linux front end decided from argv (mode, host window, hosting).
+  // `launch` is what RunProcess decided from the command line on either platform (mode, host
+  // window, hosting).
   void StartUp(HINSTANCE instance, const LaunchDecision& launch);
   int Run();
 
@@ -129,8 +130,6 @@ class SaverShell {
   bool hosted() const { return hosted_; }
 
  protected:
-  // Ends the process's run with a one-line reason for a mode that cannot run here.
-  void Unavailable(const char* what);
   // Mode Config: the configuration dialog, owned by the host window; OK saves the settings.
   void ShowConfigDialog();
   // Password set-up of the run loop (mode Saver, and only where the saver asks itself).

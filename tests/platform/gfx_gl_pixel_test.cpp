@@ -652,7 +652,7 @@ TEST_F(GlPixelTest, dxt1_texture_decodes_when_the_gl_offers_s3tc) {
     D3DFORMAT probe = D3DFMT_DXT1;
     const bool offered = h.d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, 0, D3DRTYPE_TEXTURE, probe) == D3D_OK;
     ASSERT_EQ(SUCCEEDED(hr), offered) << "creation follows CheckDeviceFormat";
-    if (!offered) return;
+    if (!offered) GTEST_SKIP() << "this GL offers no S3TC: a DXT1 texture cannot be made (creation refused it, as CheckDeviceFormat said)";
     D3DLOCKED_RECT r{};
     ASSERT_EQ(t->LockRect(0, &r, nullptr, 0), D3D_OK);
     const BYTE block[8] = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};  // both end colours pure red 565

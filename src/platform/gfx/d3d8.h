@@ -3,11 +3,12 @@
 // STEP BY STEP
 //   1. IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);   // null when no backend works
 //      (which backend answers is chosen once per process with SelectDirect3DBackend; the
-//      default is the OpenGL backend, headless unless CreateDevice gets an X11 window id)
+//      default is the OpenGL backend, headless unless CreateDevice gets a window)
 //   2. Enumerate: GetAdapterCount, GetAdapterModeCount / EnumAdapterModes, GetDeviceCaps,
 //      CheckDeviceType / CheckDeviceFormat / CheckDepthStencilMatch / CheckDeviceMultiSampleType.
 //   3. d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, flags, &params, &device).
-//      `window` is an X11 window id to present into, or 0 for a headless device whose
+//      `window` is a window of the window service to present into (an X11 window, or a
+//      Wayland window of ours: a surface on each output it covers), or 0 for a headless device whose
 //      presented frames are kept for read-back (ReadPresentedFrame in gfx_readback.h).
 //   4. Per frame: TestCooperativeLevel; BeginScene; Clear; Set* states; DrawPrimitive /
 //      DrawIndexedPrimitive; EndScene; Present.
@@ -354,7 +355,8 @@ public:
                                            D3DFORMAT renderTargetFormat,
                                            D3DFORMAT depthStencilFormat) = 0;
     virtual HRESULT GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS8* caps) = 0;
-    // focusWindow: an X11 window id to present into, or 0 for headless.
+    // focusWindow: a window of the window service (X11 or Wayland) to present into, or 0 for
+    // headless.
     virtual HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
                                  DWORD behaviorFlags, D3DPRESENT_PARAMETERS* params,
                                  IDirect3DDevice8** device) = 0;

@@ -45,7 +45,7 @@ struct Channel {
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, Image* out, std::string* error) {
     *out = Image{};
     if (data == nullptr) return Fail(error, "no data");
-    ByteReader in(data, size);
+    platform::d3dx::ByteReader in(data, size);
     std::uint8_t b0 = 0, b1 = 0;
     std::uint32_t fileSize = 0, reserved = 0, pixelOffset = 0, infoSize = 0;
     if (!in.U8(&b0) || !in.U8(&b1) || b0 != 'B' || b1 != 'M') return Fail(error, "no \"BM\" signature");

@@ -1,9 +1,12 @@
 // Bounds-checked little-endian reads from a byte buffer, for the image decoders.
-// Every read reports failure instead of going past the end.
+// Every read reports failure instead of going past the end. In a namespace of its own: the
+// scene's record reader (world/) is another class of the same name in the same program.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+namespace platform::d3dx {
 
 class ByteReader {
 public:
@@ -54,3 +57,5 @@ private:
     std::size_t size_;
     std::size_t offset_ = 0;
 };
+
+}  // namespace platform::d3dx

@@ -44,7 +44,7 @@ std::uint32_t ToArgb(const std::uint8_t* p, unsigned bytes, bool alpha16) {
 bool DecodeTga(const std::uint8_t* data, std::size_t size, Image* out, std::string* error) {
     *out = Image{};
     if (data == nullptr) return Fail(error, "no data");
-    ByteReader in(data, size);
+    platform::d3dx::ByteReader in(data, size);
     TgaHeader h{};
     if (!in.U8(&h.idLength) || !in.U8(&h.colorMapType) || !in.U8(&h.imageType) || !in.U16(&h.mapFirst) ||
         !in.U16(&h.mapLength) || !in.U8(&h.mapEntryBits) || !in.Skip(4) || !in.U16(&h.width) ||
