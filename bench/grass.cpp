@@ -111,18 +111,18 @@ void RunFrames(benchmark::State& state, bool withGrass, bool lookUp = false) {
                     up{0, 1, 0};
   D3DXMatrixLookAtLH(&view, &eye, &at, &up);
   D3DXMatrixPerspectiveFovLH(&projection, 0.7679449f, 1280.0f / 720.0f, 0.05f, 300.0f);
-  d->SetTransform(D3DTS_VIEW, &view);
-  d->SetTransform(D3DTS_PROJECTION, &projection);
+  FrameView frame;  // all-zero planes: every tuft goes through the program, none is culled
+  frame.view = view;
+  frame.projection = projection;
   d->SetRenderState(D3DRS_ZENABLE, TRUE);
   d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-  float time = 0;
   for (auto _ : state) {
     d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF6080B0, 1.0f, 0);
     d->BeginScene();
-    if (withGrass) garden.grass->Draw(d, time);
+    if (withGrass) garden.grass->Draw(d, frame);
     d->EndScene();
     d->Present(nullptr, nullptr, 0, nullptr);
-    time += 0.016f;
+    frame.sceneTime += 0.016f;
   }
   state.counters["tufts"] = static_cast<double>(garden.grass->tufts.size());
 }

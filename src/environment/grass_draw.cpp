@@ -23,16 +23,15 @@ bool OutsideFrustum(const GrassChunk& chunk, const float (*planes)[4]) {
 }
 }  // namespace
 
-void GrassField::Draw(IDirect3DDevice8* d, float sceneTime, const float (*frustumPlanes)[4]) {
+void GrassField::Draw(IDirect3DDevice8* d, const FrameView& frame) {
   using namespace grass_wave;
   if (d == nullptr || tufts.empty() || vertexBuffer == nullptr || shader == 0) return;
 
   d->SetVertexShaderConstant(0, kCommon, 1);
-  const float time[4] = {sceneTime, 0, 0, 0};
+  const float time[4] = {frame.sceneTime, 0, 0, 0};
   d->SetVertexShaderConstant(1, time, 1);
-  D3DXMATRIX view, projection, world, worldView, all, transposed;
-  d->GetTransform(D3DTS_VIEW, &view);
-  d->GetTransform(D3DTS_PROJECTION, &projection);
+  const D3DXMATRIX view(frame.view), projection(frame.projection);
+  D3DXMATRIX world, worldView, all, transposed;
   D3DXMatrixScaling(&world, 0.25f, 0.25f, 0.25f);  // back from the stored four-times scale
   D3DXMatrixMultiply(&worldView, &world, &view);
   D3DXMatrixMultiply(&all, &worldView, &projection);
@@ -64,7 +63,7 @@ void GrassField::Draw(IDirect3DDevice8* d, float sceneTime, const float (*frustu
     const UINT count = static_cast<UINT>(type.count);
     const UINT first = start;
     start += count * kVerticesPerTuft;
-    if (frustumPlanes == nullptr || chunks[g].empty()) {
+    if (chunks[g].empty()) {
       g_textureTable.Bind(0, type.texture);
       d->DrawPrimitive(D3DPT_TRIANGLELIST, first, count * 4);
       continue;
@@ -80,7 +79,7 @@ void GrassField::Draw(IDirect3DDevice8* d, float sceneTime, const float (*frustu
       runStart = runEnd;
     };
     for (const GrassChunk& chunk : chunks[g]) {
-      if (OutsideFrustum(chunk, frustumPlanes)) continue;
+      if (OutsideFrustum(chunk, frame.frustumPlanes)) continue;
       if (chunk.firstVertex != runEnd) {
         flush();
         runStart = runEnd = chunk.firstVertex;

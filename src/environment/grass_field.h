@@ -7,8 +7,7 @@
 //   grass.LoadCells(bytes, size);             // or LoadCells(nullptr, 0, "path") from disk
 //   grass.grassTextures[k].texture = ...;     // the scene loads grass00..05.tga
 //   grass.Build(device);                      // after the terrain is loaded
-//   each frame: grass.Draw(device, sceneTime, frustumPlanes)  // view and projection read
-//                                                             // from the device
+//   each frame: grass.Draw(device, frame)    // the frame's view, projection, planes, time
 //
 // Vertices are stored at four times world scale; the draw scales them back by 0.25. The
 // buffer is grouped by type and, inside a type, keeps the tuft list's order (column by
@@ -21,6 +20,7 @@
 #include "environment/scene_random.h"
 #include "media/texture_ref.h"
 #include "platform/gfx/d3d8.h"
+#include "world/frame_view.h"
 
 class TerrainMap;
 
@@ -80,14 +80,13 @@ class GrassField {
   // missing or does not assemble, the previous one stays.
   void Build(IDirect3DDevice8* device);
   // The grass pass: per type with tufts, its tufts in buffer order; nothing before the first
-  // build, without a vertex buffer or without a program. sceneTime is in seconds. View and
-  // projection are read from the device. With frustumPlanes (six planes a, b, c, d, inside
-  // where a x + b y + c z + d >= 0, as the frame update extracts them) the chunks wholly
-  // outside one plane are left out and the rest go in as few draws as their order allows;
-  // without, each type is one draw. Leaves CULLMODE CCW, ALPHATESTENABLE off, DESTBLEND ONE
-  // and the fixed function (FVF 0x102) as the vertex shader, so later passes never run the
-  // wave program.
-  void Draw(IDirect3DDevice8* device, float sceneTime, const float (*frustumPlanes)[4] = nullptr);
+  // build, without a vertex buffer or without a program. The wave runs on the frame's scene
+  // time and is seen through its view and projection; the chunks wholly outside one of its
+  // frustum planes are left out and the rest go in as few draws as their order allows (with
+  // all-zero planes nothing is left out: each type is one draw). Leaves CULLMODE CCW,
+  // ALPHATESTENABLE off, DESTBLEND ONE and the fixed function (FVF 0x102) as the vertex
+  // shader, so later passes never run the wave program.
+  void Draw(IDirect3DDevice8* device, const FrameView& frame);
   // Date glyphs into the cells (top-left cell at column, row), then a rebuild unless
   // deferRebuild. A digit outside 0..9 or a month outside 1..12 writes nothing, but the
   // rebuild still follows.

@@ -70,23 +70,21 @@ void LensFlare::LoadTextures() {
   elementCount = kElements;
 }
 
-bool LensFlare::Project(IDirect3DDevice8* d, float& sx, float& sy, D3DVIEWPORT8& viewport) {
+bool LensFlare::Project(IDirect3DDevice8* d, const FrameView& frame, float& sx, float& sy,
+                        D3DVIEWPORT8& viewport) {
   const float a = angleA * kRadiansPerDegree, b = angleB * kRadiansPerDegree;
   const D3DXVECTOR3 sun(distance * std::cos(a) * std::cos(b), distance * std::sin(b),
                         distance * std::sin(a) * std::cos(b));
   d->GetViewport(&viewport);
-  D3DMATRIX worldRaw{}, viewRaw{}, projectionRaw{};
-  d->GetTransform(D3DTS_WORLD, &worldRaw);
-  d->GetTransform(D3DTS_VIEW, &viewRaw);
-  d->GetTransform(D3DTS_PROJECTION, &projectionRaw);
-  D3DXMATRIX view(viewRaw);
-  view._41 = view._42 = view._43 = 0;  // the sun is a direction: only the camera's turn counts
-  const D3DXMATRIX toEye = D3DXMATRIX(worldRaw) * view;
+  // The sun is a direction: only the camera's turn counts. No world matrix moves it (the
+  // device's is the identity wherever the sun is drawn: a model puts back the one it found).
+  D3DXMATRIX toEye(frame.view);
+  toEye._41 = toEye._42 = toEye._43 = 0;
   D3DXVECTOR3 p;
   D3DXVec3TransformCoord(&p, &sun, &toEye);
   offAxisAngle = std::atan(std::sqrt(p.x * p.x + p.y * p.y) / p.z) * kDegreesPerRadian;
   if (!(offAxisAngle >= 0) || offAxisAngle > visibleAngle) return false;  // behind, or aside
-  const D3DXMATRIX toClip = toEye * D3DXMATRIX(projectionRaw);
+  const D3DXMATRIX toClip = toEye * D3DXMATRIX(frame.projection);
   D3DXVECTOR4 clip;
   D3DXVec3Transform(&clip, &sun, &toClip);
   if (clip.w == 0) return false;
@@ -115,11 +113,11 @@ void LensFlare::Place(IDirect3DDevice8* d, const D3DVIEWPORT8& viewport, float c
   d->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
 }
 
-void LensFlare::DrawSprite(IDirect3DDevice8* d, float brightness, bool moon) {
+void LensFlare::DrawSprite(IDirect3DDevice8* d, const FrameView& frame, float brightness, bool moon) {
   if (d == nullptr || quad == nullptr) return;
   float sx = 0, sy = 0;
   D3DVIEWPORT8 viewport{};
-  if (!Project(d, sx, sy, viewport)) return;
+  if (!Project(d, frame, sx, sy, viewport)) return;
   if (moon) {
     g_textureTable.Bind(0, moonTexture);
     Place(d, viewport, sx, sy, 0.1f, 0xFFFFFFFF);
@@ -130,11 +128,11 @@ void LensFlare::DrawSprite(IDirect3DDevice8* d, float brightness, bool moon) {
         D3DCOLOR_ARGB(255, Scaled(red, brightness), Scaled(green, brightness), Scaled(blue, brightness)));
 }
 
-void LensFlare::DrawFlare(IDirect3DDevice8* d, float brightness) {
+void LensFlare::DrawFlare(IDirect3DDevice8* d, const FrameView& frame, float brightness) {
   if (d == nullptr || quad == nullptr) return;
   float sx = 0, sy = 0;
   D3DVIEWPORT8 viewport{};
-  if (!Project(d, sx, sy, viewport)) return;
+  if (!Project(d, frame, sx, sy, viewport)) return;
   const float dim = 0.45f * brightness;
   g_textureTable.Bind(0, textures[0]);
   Place(d, viewport, sx, sy, GlowHeight(),

@@ -4,13 +4,14 @@
 //   LensFlare sun;
 //   sun.CreateQuad(device); sun.LoadTextures();
 //   each frame: sun.angleA = ...; sun.angleB = ...;     // degrees, from the hour
-//               sun.DrawSprite(device, 1.0f, moon) or sun.DrawFlare(device, 1.0f)
+//               sun.DrawSprite(device, frame, 1.0f, moon) or sun.DrawFlare(device, frame, 1.0f)
 //
 // Sizes are fractions of the viewport height; the sprite is 0.75 as wide (square at 4:3).
 #pragma once
 
 #include "media/texture_ref.h"
 #include "platform/gfx/d3d8.h"
+#include "world/frame_view.h"
 
 struct FlareElement {
   float position;  // along the axis from the sun (negative) through the centre (0) to 1
@@ -31,8 +32,9 @@ class LensFlare {
 
   void CreateQuad(IDirect3DDevice8* device);
   void LoadTextures();
-  void DrawSprite(IDirect3DDevice8* device, float brightness, bool moon);
-  void DrawFlare(IDirect3DDevice8* device, float brightness);
+  // Both project the sun through the frame's view (its turn only) and projection.
+  void DrawSprite(IDirect3DDevice8* device, const FrameView& frame, float brightness, bool moon);
+  void DrawFlare(IDirect3DDevice8* device, const FrameView& frame, float brightness);
   void ReleaseQuad();
 
   float angleA = 190, angleB = 20, distance = 350;
@@ -48,7 +50,8 @@ class LensFlare {
 
  private:
   // Projects the sun; false when it is behind the camera or too far off the axis.
-  bool Project(IDirect3DDevice8* device, float& sx, float& sy, D3DVIEWPORT8& viewport);
+  bool Project(IDirect3DDevice8* device, const FrameView& frame, float& sx, float& sy,
+               D3DVIEWPORT8& viewport);
   float GlowHeight() const;
   void Place(IDirect3DDevice8* device, const D3DVIEWPORT8& viewport, float cx, float cy, float h,
              D3DCOLOR colour);

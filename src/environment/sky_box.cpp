@@ -89,11 +89,9 @@ void SkyBox::SetAlpha(int a) {
   g_vertexBuffers.UnlockVertices(vertexSlot);
 }
 
-void SkyBox::DrawSet(IDirect3DDevice8* d, int set) {
+void SkyBox::DrawSet(IDirect3DDevice8* d, int set, const FrameView& frame) {
   if (d == nullptr || set < 0 || set >= setCount) return;
-  D3DMATRIX saved{};
-  d->GetTransform(D3DTS_VIEW, &saved);
-  D3DMATRIX centred = saved;  // the camera's direction only: the box moves with it
+  D3DMATRIX centred = frame.view;  // the camera's direction only: the box moves with it
   centred._41 = centred._42 = centred._43 = 0;
   centred._44 = 1;
   // The box (corners 1600 units out) lies past the projection's far plane (300), and a
@@ -108,5 +106,5 @@ void SkyBox::DrawSet(IDirect3DDevice8* d, int set) {
     g_textureTable.Bind(0, sets[set][kFaceSlots[face]]);
     d->DrawPrimitive(D3DPT_TRIANGLELIST, static_cast<UINT>(face * 6), 2);
   }
-  d->SetTransform(D3DTS_VIEW, &saved);
+  d->SetTransform(D3DTS_VIEW, &frame.view);
 }

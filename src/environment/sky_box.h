@@ -5,8 +5,8 @@
 //   SkyBox sky;
 //   sky.BuildGeometry(device);
 //   sky.LoadTextures();                  // from the scene archive
-//   each frame: sky.SetAlpha(255 - blend); sky.DrawSet(device, set);
-//               (blending on) sky.SetAlpha(blend); sky.DrawSet(device, (set + 1) % 4);
+//   each frame: sky.SetAlpha(255 - blend); sky.DrawSet(device, set, frame);
+//               (blending on) sky.SetAlpha(blend); sky.DrawSet(device, (set + 1) % 4, frame);
 //
 // The box lies beyond the projection's far plane; with the depth test off the device clamps
 // depth instead of clipping, so the box stays visible without changing the projection.
@@ -14,6 +14,7 @@
 
 #include "media/texture_ref.h"
 #include "platform/gfx/d3d8.h"
+#include "world/frame_view.h"
 
 class SkyBox {
  public:
@@ -30,8 +31,9 @@ class SkyBox {
   void LoadTextures();
   // White with alpha a (0..255) on every vertex.
   void SetAlpha(int a);
-  // Draws one set with the view's translation removed; nothing for an index out of range.
-  void DrawSet(IDirect3DDevice8* device, int set);
+  // Draws one set with the frame's view less its translation, then puts the frame's view
+  // back on the device; nothing for an index out of range.
+  void DrawSet(IDirect3DDevice8* device, int set, const FrameView& frame);
 
   int vertexSlot = -1;
   int setCount = 0;

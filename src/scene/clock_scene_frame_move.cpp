@@ -1,5 +1,5 @@
 // The frame update: local time and date, hands, date replanting, the look of the hour, the
-// sun, light 0, the butterflies, the camera director, the view and the frustum.
+// sun, light 0, the butterflies, the camera director, and the frame's view and frustum.
 #include <cmath>
 #include <cstring>
 
@@ -107,11 +107,13 @@ HRESULT ClockSceneSaver::FrameMove(IDirect3DDevice8* device, float elapsedMs) {
     }
   }
 
-  SetViewFromCamera(device, eye, yaw, pitch);
-  D3DXMATRIX view, projection, viewProjection;
-  device->GetTransform(D3DTS_VIEW, &view);
-  device->GetTransform(D3DTS_PROJECTION, &projection);
-  D3DXMatrixMultiply(&viewProjection, &view, &projection);
-  ExtractFrustumPlanes(viewProjection, frustumPlanes);
+  PlaceCamera(device);
   return S_OK;
+}
+
+void ClockSceneSaver::PlaceCamera(IDirect3DDevice8* device) {
+  const D3DMATRIX view = ViewFromCamera(eye, yaw, pitch);
+  device->SetTransform(D3DTS_VIEW, &view);
+  // The projection is the one RestoreDeviceState gave the device.
+  frameView = MakeFrameView(view, SceneProjection(), eye, sceneTime);
 }

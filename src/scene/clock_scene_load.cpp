@@ -182,6 +182,6 @@ HRESULT ClockSceneSaver::LoadScene(IDirect3DDevice8* device) {
   runLog_.Write("Textures was Loaded.");
   runLog_.Write("");
 
-  SetViewFromCamera(device, eye, yaw, pitch);
+  PlaceCamera(device);
   return S_OK;
 }

@@ -62,7 +62,7 @@ HRESULT ClockSceneSaver::Render(IDirect3DDevice8* device) {
   if (device == nullptr) return E_FAIL;
   device->BeginScene();
   BeginScenePicture(device);  // at the render scale; the read-outs come after, at full size
-  SceneRender(device);
+  SceneRender(device, frameView);
   if (shotFade.alpha > 0) {
     Rs(device, D3DRS_ALPHABLENDENABLE, TRUE);
     shotFade.Draw(device);
@@ -74,7 +74,7 @@ HRESULT ClockSceneSaver::Render(IDirect3DDevice8* device) {
   return S_OK;
 }
 
-void ClockSceneSaver::SceneRender(IDirect3DDevice8* d) {
+void ClockSceneSaver::SceneRender(IDirect3DDevice8* d, const FrameView& frame) {
   MarkRecording(d, "clear");
   d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
 
@@ -85,12 +85,12 @@ void ClockSceneSaver::SceneRender(IDirect3DDevice8* d) {
     Rs(d, D3DRS_ZENABLE, FALSE);
     Rs(d, D3DRS_ALPHABLENDENABLE, FALSE);
     skyBox.SetAlpha(255 - skyBlend);
-    skyBox.DrawSet(d, skySetIndex);
+    skyBox.DrawSet(d, skySetIndex, frame);
     Rs(d, D3DRS_ALPHABLENDENABLE, TRUE);
     Rs(d, D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     Rs(d, D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     skyBox.SetAlpha(skyBlend);
-    skyBox.DrawSet(d, (skySetIndex + 1) % SkyBox::kSets);
+    skyBox.DrawSet(d, (skySetIndex + 1) % SkyBox::kSets, frame);
   }
 
   if (passMask & kPassSunMoon) {
@@ -100,7 +100,7 @@ void ClockSceneSaver::SceneRender(IDirect3DDevice8* d) {
       Rs(d, D3DRS_DESTBLEND, D3DBLEND_ONE);
       Rs(d, D3DRS_ALPHABLENDENABLE, TRUE);
       Rs(d, D3DRS_ZENABLE, FALSE);
-      sun.DrawSprite(d, 1.0f, false);
+      sun.DrawSprite(d, frame, 1.0f, false);
     } else if (hour24 >= 23 || hour24 <= 4) {
       MarkRecording(d, "moon");
       Rs(d, D3DRS_ALPHAREF, 0);
@@ -111,7 +111,7 @@ void ClockSceneSaver::SceneRender(IDirect3DDevice8* d) {
       Rs(d, D3DRS_LIGHTING, FALSE);
       Rs(d, D3DRS_ALPHABLENDENABLE, TRUE);
       Rs(d, D3DRS_ALPHATESTENABLE, TRUE);
-      sun.DrawSprite(d, 1.0f, true);
+      sun.DrawSprite(d, frame, 1.0f, true);
       Rs(d, D3DRS_ALPHABLENDENABLE, FALSE);
       Rs(d, D3DRS_ALPHATESTENABLE, FALSE);
       Rs(d, D3DRS_DESTBLEND, D3DBLEND_ONE);
@@ -121,7 +121,7 @@ void ClockSceneSaver::SceneRender(IDirect3DDevice8* d) {
   if (passMask & kPassObjectMap) {
     MarkRecording(d, "object map");
     LitModelStates(d);
-    objectMap.Draw(d, frustumPlanes, sphereMap);
+    objectMap.Draw(d, frame, sphereMap);
   }
 
   if (passMask & kPassClock) {
@@ -138,7 +138,7 @@ void ClockSceneSaver::SceneRender(IDirect3DDevice8* d) {
       const NumeralPlacement& p = numeralPlacements[i];
       EmdModel& numeral = numeralModels[kPlacementNumeral[i]];
       numeral.SetPosition(p.x, p.y, p.z);
-      numeral.Render(d, frustumPlanes);
+      numeral.Render(d, frame.frustumPlanes);
     }
     EmdModel* hands[3] = {&secondHand, &minuteHand, &hourHand};
     const float angles[3] = {secondAngle, minuteAngle, hourAngle};
@@ -146,12 +146,12 @@ void ClockSceneSaver::SceneRender(IDirect3DDevice8* d) {
       hands[i]->SetPosition(handPivots[i].x, handPivots[i].y, handPivots[i].z);
       hands[i]->SetAngles(0, angles[i], 0);
       hands[i]->RotateX(27.4f);  // the dial's tilt, applied afresh every frame
-      hands[i]->Render(d, frustumPlanes);
+      hands[i]->Render(d, frame.frustumPlanes);
     }
     rod.SetPosition(0, 68.0f, 12.5f);
     rod.SetAngles(0, 0, 0);
     rod.RotateX(27.4f);
-    rod.Render(d, frustumPlanes);
+    rod.Render(d, frame.frustumPlanes);
 
     MarkRecording(d, "clock reset");
     Rs(d, D3DRS_SPECULARENABLE, FALSE);
@@ -179,7 +179,7 @@ void ClockSceneSaver::SceneRender(IDirect3DDevice8* d) {
     Rs(d, D3DRS_LIGHTING, FALSE);
     Rs(d, D3DRS_ZENABLE, TRUE);
     Rs(d, D3DRS_ZWRITEENABLE, TRUE);
-    grassField.Draw(d, sceneTime, frustumPlanes);
+    grassField.Draw(d, frame);
   }
 
   if ((passMask & kPassFlare) && hour24 >= 7 && hour24 <= 18) {
@@ -191,7 +191,7 @@ void ClockSceneSaver::SceneRender(IDirect3DDevice8* d) {
     Rs(d, D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     Rs(d, D3DRS_DESTBLEND, D3DBLEND_ONE);
     ModulateStage0Alpha(d);
-    sun.DrawFlare(d, 1.0f);
+    sun.DrawFlare(d, frame, 1.0f);
   }
 
   MarkRecording(d, "end");
@@ -209,7 +209,11 @@ void ClockSceneSaver::CaptureScene(IDirect3DDevice8* d) {
   d->GetDepthStencilSurface(&oldDepth);
   if (shotFade.texture->GetSurfaceLevel(0, &target) == D3D_OK &&
       d->SetRenderTarget(target, shotFade.depthSurface) == D3D_OK) {
-    SceneRender(d);
+    // The old shot's camera, as the last update left it; this update's clock has already
+    // moved on, and the grass waves with it.
+    FrameView oldShot = frameView;
+    oldShot.sceneTime = sceneTime;
+    SceneRender(d, oldShot);
   }
   d->SetRenderTarget(oldTarget, oldDepth);
   d->EndScene();

@@ -22,6 +22,7 @@
 #include "shell/saver_shell.h"
 #include "world/camera_tracks.h"
 #include "world/emd_model.h"
+#include "world/frame_view.h"
 #include "world/object_map.h"
 #include "world/terrain_map.h"
 #include "world/vec3.h"
@@ -73,8 +74,8 @@ class ClockSceneSaver : public SaverShell {
   void SetRandomSeed(std::uint32_t seed) { seedOverride_ = seed; }
 
   // ---- rendering (clock_scene_render.cpp) ----------------------------------------------
-  // One complete scene into the current target, inside an open scene.
-  void SceneRender(IDirect3DDevice8* device);
+  // One complete scene seen through `frame` into the current target, inside an open scene.
+  void SceneRender(IDirect3DDevice8* device, const FrameView& frame);
   // The scene into the fade's texture; nothing when the fade is not valid.
   void CaptureScene(IDirect3DDevice8* device);
 
@@ -126,10 +127,16 @@ class ClockSceneSaver : public SaverShell {
   float lightDiffuse = 0.2f;
   float sceneTime = 0;  // seconds
   float cycleTimer = 0, cycleLimit = 2.0f;  // update units
-  float frustumPlanes[6][4] = {};
+  // The camera as the last update (or the load) left it: every pass draws through this,
+  // none reads the camera back from the device.
+  FrameView frameView;
   std::uint32_t passMask = kAllPasses;
 
  private:
+  // The view of (eye, yaw, pitch) onto the device for the fixed-function passes, and the
+  // frame's record of it.
+  void PlaceCamera(IDirect3DDevice8* device);
+
   std::uint8_t useBumpWater_ = 0;  // loaded, saved and restored; nothing in the scene reads it
   AudioSystem audio_;
   int musicIndex_ = -1;   // list index of the music stream in audio_, -1 for none

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/gfx/d3dx/d3dx_math.h"
+
 namespace {
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
@@ -36,9 +38,8 @@ D3DMATRIX LookAlong(Vec3 eye, Vec3 direction) {
   return m;
 }
 
-void SetViewFromCamera(IDirect3DDevice8* device, Vec3 eye, float yawDegrees, float pitchDegrees) {
-  const D3DMATRIX view = LookAlong(eye, ForwardFromYawPitch(yawDegrees, pitchDegrees));
-  device->SetTransform(D3DTS_VIEW, &view);
+D3DMATRIX ViewFromCamera(Vec3 eye, float yawDegrees, float pitchDegrees) {
+  return LookAlong(eye, ForwardFromYawPitch(yawDegrees, pitchDegrees));
 }
 
 void ExtractFrustumPlanes(const D3DMATRIX& m, float planes[6][4]) {
@@ -54,4 +55,19 @@ void ExtractFrustumPlanes(const D3DMATRIX& m, float planes[6][4]) {
       for (float& v : planes[p]) v /= length;
     }
   }
+}
+
+FrameView MakeFrameView(const D3DMATRIX& view, const D3DMATRIX& projection, Vec3 eye,
+                        float sceneTime) {
+  FrameView frame;
+  frame.view = view;
+  frame.projection = projection;
+  D3DXMATRIX viewProjection;
+  const D3DXMATRIX v(view), p(projection);
+  D3DXMatrixMultiply(&viewProjection, &v, &p);
+  frame.viewProjection = viewProjection;
+  ExtractFrustumPlanes(viewProjection, frame.frustumPlanes);
+  frame.eye = eye;
+  frame.sceneTime = sceneTime;
+  return frame;
 }

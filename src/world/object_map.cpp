@@ -155,11 +155,9 @@ void ObjectMap::Advance(float units) {
   }
 }
 
-void ObjectMap::Draw(IDirect3DDevice8* d, const float (*frustumPlanes)[4],
-                     const TextureRef& sphereMap) {
+void ObjectMap::Draw(IDirect3DDevice8* d, const FrameView& frame, const TextureRef& sphereMap) {
   if (d == nullptr) return;
-  D3DMATRIX view{};
-  d->GetTransform(D3DTS_VIEW, &view);
+  const D3DMATRIX& view = frame.view;
   auto viewDepth = [&](Vec3 p) { return p.x * view._13 + p.y * view._23 + p.z * view._33 + view._43; };
 
   for (int i = 0; i < objectCount; ++i) {
@@ -212,7 +210,7 @@ void ObjectMap::Draw(IDirect3DDevice8* d, const float (*frustumPlanes)[4],
       d->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACENORMAL);
       g_textureTable.Bind(1, sphereMap);
     }
-    m.Render(d, frustumPlanes);
+    m.Render(d, frame.frustumPlanes);
     if (o.sphereMap != 0) {
       d->SetRenderState(D3DRS_SPECULARENABLE, FALSE);
       d->SetTexture(1, nullptr);

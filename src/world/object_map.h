@@ -6,7 +6,7 @@
 //   ObjectMap map;
 //   map.Load(device, "Data\\Map.emp", bytes, size);
 //   map.trackSet = &tracks; map.routesEnabled = true;
-//   each frame: map.Advance(elapsedMs * 0.01f); ... map.Draw(device, planes, sphereMap);
+//   each frame: map.Advance(elapsedMs * 0.01f); ... map.Draw(device, frame, sphereMap);
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "media/texture_ref.h"
 #include "world/camera_tracks.h"
 #include "world/emd_model.h"
+#include "world/frame_view.h"
 
 struct ModelSlot {
   EmdModel model;
@@ -65,8 +66,9 @@ class ObjectMap {
                std::size_t size);
   // Moves route-driven objects and advances animation phases; units of 100 ms.
   void Advance(float units);
-  // Draws every active object. sphereMap is the scene's reflection texture (stage 1).
-  void Draw(IDirect3DDevice8* device, const float (*frustumPlanes)[4], const TextureRef& sphereMap);
+  // Draws every active object: its distance and fog from the frame's view, its meshes culled
+  // by the frame's planes. sphereMap is the scene's reflection texture (stage 1).
+  void Draw(IDirect3DDevice8* device, const FrameView& frame, const TextureRef& sphereMap);
 
   std::int32_t objectCount = 0;
   std::unique_ptr<MapObject[]> objects;

@@ -86,7 +86,20 @@ class EnvironmentPicture : public ::testing::Test {
     D3DXMATRIX view;
     const D3DXVECTOR3 up{0, 1, 0};
     D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-    d_->SetTransform(D3DTS_VIEW, &view);
+    d_->SetTransform(D3DTS_VIEW, &view);  // the terrain draws through the device's view
+    frame_.view = view;
+  }
+
+  // The frame the passes draw through: the last Look, the last projection, nothing culled.
+  FrameView Frame(float sceneTime = 0) const {
+    FrameView frame = frame_;
+    frame.sceneTime = sceneTime;
+    return frame;
+  }
+
+  void Project(const D3DXMATRIX& projection) {
+    d_->SetTransform(D3DTS_PROJECTION, &projection);
+    frame_.projection = projection;
   }
 
   // Screen position (pixels) of a world point under the current view and projection.
@@ -108,6 +121,7 @@ class EnvironmentPicture : public ::testing::Test {
   std::unique_ptr<TerrainMap> land_;
   std::unique_ptr<GrassField> grass_;
   std::unique_ptr<LensFlare> flare_;
+  FrameView frame_;
 };
 
 }  // namespace
@@ -137,12 +151,12 @@ TEST_F(EnvironmentPicture, waving_grass_moves_at_the_tops_and_not_at_the_roots) 
   constexpr float kUnitsAcross = 56, kUnitsUp = 21, kCentreY = 9;
   D3DXMATRIX projection;
   D3DXMatrixOrthoLH(&projection, kUnitsAcross, kUnitsUp, 1, 200);
-  d_->SetTransform(D3DTS_PROJECTION, &projection);
+  Project(projection);
   Look({3.5f, kCentreY, 80}, {3.5f, kCentreY, 0});
   auto draw = [&](float time) {
     d_->SetRenderState(D3DRS_ZENABLE, TRUE);
     d_->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-    grass_->Draw(d_, time);
+    grass_->Draw(d_, Frame(time));
   };
   constexpr D3DCOLOR kSky = 0xFF6080B0;
   const GfxImage still = Picture(kSky, "grass_wave_0s.png", [&] { draw(0.0f); });
@@ -199,7 +213,7 @@ TEST_F(EnvironmentPicture, the_date_banner_seen_from_above_is_written_in_golden_
   const Vec3 mid = land_->Point(30, 7).position;
   D3DXMATRIX projection;
   D3DXMatrixPerspectiveFovLH(&projection, 0.6f, static_cast<float>(kW) / kH, 1.0f, 1000.0f);
-  d_->SetTransform(D3DTS_PROJECTION, &projection);
+  Project(projection);
   Look({0, mid.y + 190, mid.z + 190}, {0, mid.y, mid.z});
   D3DLIGHT8 light{};
   light.Type = D3DLIGHT_DIRECTIONAL;
@@ -221,7 +235,7 @@ TEST_F(EnvironmentPicture, the_date_banner_seen_from_above_is_written_in_golden_
   const GfxImage bare = Picture(kSky, "grass_banner_terrain_only.png", terrain);
   const GfxImage banner = Picture(kSky, "grass_banner_from_above.png", [&] {
     terrain();
-    grass_->Draw(d_, 0.0f);
+    grass_->Draw(d_, Frame());
   });
 
   // Around the middle of each banner cell's tufts, how much of the picture is golden petals
@@ -272,7 +286,7 @@ TEST_F(EnvironmentPicture, the_sun_glows_near_the_centre_and_its_flare_crosses_t
   flare_->angleA = 60, flare_->angleB = 20, flare_->distance = 100;
   D3DXMATRIX projection;
   D3DXMatrixPerspectiveFovLH(&projection, 0.7679449f, 4.0f / 3.0f, 0.05f, 300.0f);
-  d_->SetTransform(D3DTS_PROJECTION, &projection);
+  Project(projection);
   // Looking 6 degrees to the left of the sun and a little below it.
   const float yaw = (60 + 6) * 0.017453292f, pitch = 17 * 0.017453292f;
   Look({0, 0, 0}, {std::cos(yaw) * std::cos(pitch), std::sin(pitch), std::sin(yaw) * std::cos(pitch)});
@@ -290,12 +304,12 @@ TEST_F(EnvironmentPicture, the_sun_glows_near_the_centre_and_its_flare_crosses_t
   constexpr D3DCOLOR kSky = 0xFF203858;
   const GfxImage glow = Picture(kSky, "sun_glow.png", [&] {
     additive();
-    flare_->DrawSprite(d_, 1.0f, false);
+    flare_->DrawSprite(d_, Frame(), 1.0f, false);
   });
   const GfxImage flared = Picture(kSky, "sun_with_flare.png", [&] {
     additive();
-    flare_->DrawSprite(d_, 1.0f, false);
-    flare_->DrawFlare(d_, 1.0f);
+    flare_->DrawSprite(d_, Frame(), 1.0f, false);
+    flare_->DrawFlare(d_, Frame(), 1.0f);
   });
 
   // The glow: bright and warm (the sun's colour is 230, 180, 55) where the sun stands.
@@ -332,7 +346,7 @@ TEST_F(EnvironmentPicture, the_moon_is_a_round_sprite_over_the_night_sky) {
   flare_->angleA = -28, flare_->angleB = 25, flare_->distance = 100;
   D3DXMATRIX projection;
   D3DXMatrixPerspectiveFovLH(&projection, 0.7679449f, 4.0f / 3.0f, 0.05f, 300.0f);
-  d_->SetTransform(D3DTS_PROJECTION, &projection);
+  Project(projection);
   const float a = -28 * 0.017453292f, b = 25 * 0.017453292f;
   const D3DXVECTOR3 direction{std::cos(a) * std::cos(b), std::sin(b), std::sin(a) * std::cos(b)};
   Look({0, 0, 0}, direction);
@@ -344,7 +358,7 @@ TEST_F(EnvironmentPicture, the_moon_is_a_round_sprite_over_the_night_sky) {
     d_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     d_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
     d_->SetRenderState(D3DRS_ALPHAREF, 0);
-    flare_->DrawSprite(d_, 1.0f, true);
+    flare_->DrawSprite(d_, Frame(), 1.0f, true);
   });
   // On the axis: a sprite 0.1 of the height (24 pixels), 0.75 as wide (24 pixels at 4:3),
   // at the centre.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,11 +220,13 @@ TEST_F(Grass, the_pass_sets_the_wave_constants_and_states_and_draws_once_per_typ
   const D3DXVECTOR3 eye{10, 40, 80}, at{0, 0, 0}, up{0, 1, 0};
   D3DXMatrixLookAtLH(&view, &eye, &at, &up);
   D3DXMatrixPerspectiveFovLH(&projection, 0.7679449f, 4.0f / 3.0f, 0.05f, 300.0f);
-  dev.device->SetTransform(D3DTS_VIEW, &view);
-  dev.device->SetTransform(D3DTS_PROJECTION, &projection);
+  FrameView frame;  // all-zero planes: nothing culled
+  frame.view = view;
+  frame.projection = projection;
+  frame.sceneTime = 12.5f;
   dev.device->BeginScene();
   dev.rec.Clear();
-  grass.Draw(dev.device, 12.5f);
+  grass.Draw(dev.device, frame);
   dev.device->EndScene();
 
   std::vector<const RecordedCall*> constants, draws;
@@ -338,7 +341,7 @@ TEST_F(Grass, planting_rebuilds_unless_deferred_and_bad_values_write_nothing) {
 
 TEST_F(Grass, failures_leave_nothing_to_draw_and_an_empty_build_keeps_the_last_buffer) {
   Use(12, std::vector<std::int32_t>(144, 1));
-  grass.Draw(dev.device, 1.0f);  // before the first build
+  grass.Draw(dev.device, FrameView{});  // before the first build
   EXPECT_TRUE(dev.rec.calls.empty());
 
   grass.Build(dev.device);
@@ -356,7 +359,7 @@ TEST_F(Grass, failures_leave_nothing_to_draw_and_an_empty_build_keeps_the_last_b
   EXPECT_EQ(grass.shader, shader);
   dev.device->BeginScene();
   dev.rec.Clear();
-  grass.Draw(dev.device, 1.0f);
+  grass.Draw(dev.device, FrameView{});
   EXPECT_EQ(dev.rec.Count("DrawPrimitive"), 0u);
   dev.device->EndScene();
 
@@ -375,7 +378,7 @@ TEST_F(Grass, failures_leave_nothing_to_draw_and_an_empty_build_keeps_the_last_b
   EXPECT_EQ(grass.grassTextures[1].count, 144 * 7);
   dev.device->BeginScene();
   dev.rec.Clear();
-  grass.Draw(dev.device, 1.0f);
+  grass.Draw(dev.device, FrameView{});
   EXPECT_EQ(dev.rec.Count("DrawPrimitive"), 0u);
   dev.device->EndScene();
 
@@ -391,9 +394,12 @@ namespace {
 // The DrawPrimitive calls of one grass pass: (first vertex, vertex count) each.
 std::vector<std::pair<UINT, UINT>> DrawnRanges(RecordingDevice& dev, GrassField& grass,
                                                const float (*planes)[4]) {
+  FrameView frame;
+  frame.sceneTime = 3.0f;
+  if (planes != nullptr) std::memcpy(frame.frustumPlanes, planes, sizeof frame.frustumPlanes);
   dev.device->BeginScene();
   dev.rec.Clear();
-  grass.Draw(dev.device, 3.0f, planes);
+  grass.Draw(dev.device, frame);
   dev.device->EndScene();
   std::vector<std::pair<UINT, UINT>> ranges;
   for (const RecordedCall& c : dev.rec.calls) {
@@ -443,8 +449,6 @@ TEST_F(Grass, chunked_drawing_keeps_every_tuft_the_view_can_reach_in_the_single_
   D3DXMatrixMultiply(&both, &view, &projection);
   float planes[6][4];
   ExtractFrustumPlanes(both, planes);
-  dev.device->SetTransform(D3DTS_VIEW, &view);
-  dev.device->SetTransform(D3DTS_PROJECTION, &projection);
   const auto culled = DrawnRanges(dev, grass, planes);
   ASSERT_FALSE(culled.empty());
 

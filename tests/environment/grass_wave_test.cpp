@@ -80,10 +80,12 @@ class GrassWave : public ::testing::Test {
     D3DXMATRIX view, projection;
     D3DXMatrixLookAtLH(&view, &eye, &rest, &up);
     D3DXMatrixOrthoLH(&projection, kWindow, kWindow, 1, 100);
-    d_->SetTransform(D3DTS_VIEW, &view);
-    d_->SetTransform(D3DTS_PROJECTION, &projection);
+    FrameView frame;  // all-zero planes: nothing culled
+    frame.view = view;
+    frame.projection = projection;
+    frame.sceneTime = time;
     d_->BeginScene();
-    grass_->Draw(d_, time);  // sets the program's constants for this view and time
+    grass_->Draw(d_, frame);  // sets the program's constants for this view and time
     d_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     d_->SetRenderState(D3DRS_ZENABLE, FALSE);
     d_->SetVertexShader(grass_->shader);

@@ -33,7 +33,7 @@ class Flare : public ::testing::Test {
     flare->LoadTextures();  // the values and the element table
     D3DXMATRIX projection;
     D3DXMatrixPerspectiveFovLH(&projection, 0.7679449f, 4.0f / 3.0f, 0.05f, 300.0f);
-    dev.device->SetTransform(D3DTS_PROJECTION, &projection);
+    frame.projection = projection;
   }
   // Looks from the origin (any place: the view's translation is dropped) along a yaw.
   void LookAlong(float yawDegrees) {
@@ -41,9 +41,10 @@ class Flare : public ::testing::Test {
     D3DXVECTOR3 eye{40, 10, -30}, at{40 + std::cos(r), 10, -30 + std::sin(r)}, up{0, 1, 0};
     D3DXMATRIX view;
     D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-    dev.device->SetTransform(D3DTS_VIEW, &view);
+    frame.view = view;
   }
   RecordingDevice dev;
+  FrameView frame;
   std::unique_ptr<LensFlare> flare;
 };
 }  // namespace
@@ -52,13 +53,13 @@ TEST_F(Flare, a_sun_on_the_axis_glows_1_1_heights_tall_and_the_flare_collapses_o
   flare->angleA = 40, flare->angleB = 0;
   LookAlong(40);
   dev.rec.Clear();
-  flare->DrawSprite(dev.device, 1.0f, false);
+  flare->DrawSprite(dev.device, frame, 1.0f, false);
   ASSERT_EQ(dev.rec.Count("DrawPrimitive"), 1u);
   const Quad glow = LastQuad(*flare);
   EXPECT_NEAR(glow.cx, 0.5f, 1e-4f);
   EXPECT_NEAR(glow.cy, 0.5f, 1e-4f);
   EXPECT_NEAR(glow.height, 1.1f, 1e-3f);
-  flare->DrawFlare(dev.device, 1.0f);
+  flare->DrawFlare(dev.device, frame, 1.0f);
   const Quad last = LastQuad(*flare);  // element 5
   EXPECT_NEAR(last.cx, 0.5f, 1e-4f);
   EXPECT_NEAR(last.cy, 0.5f, 1e-4f);
@@ -73,10 +74,10 @@ TEST_F(Flare, nothing_beyond_32_degrees_off_the_axis_or_behind_the_camera) {
   for (const auto& c : cases) {
     flare->angleA = c.angleA;
     dev.rec.Clear();
-    flare->DrawSprite(dev.device, 1.0f, false);
+    flare->DrawSprite(dev.device, frame, 1.0f, false);
     EXPECT_EQ(dev.rec.Count("DrawPrimitive"), c.draws) << c.angleA;
     dev.rec.Clear();
-    flare->DrawSprite(dev.device, 1.0f, true);  // the moon follows the same rule
+    flare->DrawSprite(dev.device, frame, 1.0f, true);  // the moon follows the same rule
     EXPECT_EQ(dev.rec.Count("DrawPrimitive"), c.draws) << c.angleA;
   }
 }
@@ -84,17 +85,17 @@ TEST_F(Flare, nothing_beyond_32_degrees_off_the_axis_or_behind_the_camera) {
 TEST_F(Flare, the_last_element_mirrors_the_sun_through_the_centre) {
   flare->angleA = 90, flare->angleB = 0;
   LookAlong(100);  // the sun a little off to one side, at the centre's height
-  flare->DrawSprite(dev.device, 1.0f, false);
+  flare->DrawSprite(dev.device, frame, 1.0f, false);
   const Quad sun = LastQuad(*flare);
   ASSERT_GT(std::fabs(sun.cx - 0.5f), 0.05f);
   EXPECT_NEAR(sun.cy, 0.5f, 1e-4f);
   dev.rec.Clear();
-  flare->DrawFlare(dev.device, 1.0f);
+  flare->DrawFlare(dev.device, frame, 1.0f);
   EXPECT_EQ(dev.rec.Count("DrawPrimitive"), 7u);  // the glow and six elements
   const Quad last = LastQuad(*flare);
   EXPECT_NEAR(last.cx - 0.5f, -0.95f * (sun.cx - 0.5f), 1e-4f);
   EXPECT_NEAR(last.cy, 0.5f, 1e-4f);
 
-  flare->DrawSprite(dev.device, 1.0f, true);
+  flare->DrawSprite(dev.device, frame, 1.0f, true);
   EXPECT_NEAR(LastQuad(*flare).height, 0.1f, 1e-4f);  // the moon's size
 }

@@ -34,9 +34,10 @@ TEST(SkyBox, geometry_alpha_and_a_set_drawn_face_by_face_around_the_camera) {
 
   D3DXMATRIX view;
   D3DXMatrixTranslation(&view, 10, 20, 30);
-  dev.device->SetTransform(D3DTS_VIEW, &view);
+  FrameView frame;
+  frame.view = view;
   dev.rec.Clear();
-  sky->DrawSet(dev.device, 3);
+  sky->DrawSet(dev.device, 3, frame);
   ASSERT_EQ(dev.rec.Count("DrawPrimitive"), 6u);
   int face = 0;
   std::vector<const RecordedCall*> views;
@@ -74,8 +75,8 @@ TEST(SkyBox, geometry_alpha_and_a_set_drawn_face_by_face_around_the_camera) {
   g_vertexBuffers.UnlockVertices(sky->vertexSlot);
 
   dev.rec.Clear();
-  sky->DrawSet(dev.device, 4);
-  sky->DrawSet(dev.device, -1);
+  sky->DrawSet(dev.device, 4, frame);
+  sky->DrawSet(dev.device, -1, frame);
   EXPECT_EQ(dev.rec.Count("DrawPrimitive"), 0u);
 }
 
@@ -105,7 +106,8 @@ class SkyPicture : public ::testing::Test {
     D3DXMATRIX view;
     const D3DXVECTOR3 at = eye + direction, up{0, 1, 0};
     D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-    d_->SetTransform(D3DTS_VIEW, &view);
+    FrameView frame;
+    frame.view = view;
     d_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFF00FF, 1.0f, 0);
     d_->BeginScene();
     d_->SetRenderState(D3DRS_LIGHTING, FALSE);
@@ -115,12 +117,12 @@ class SkyPicture : public ::testing::Test {
     d_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     d_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
     sky_->SetAlpha(255 - blend);
-    sky_->DrawSet(d_, set);
+    sky_->DrawSet(d_, set, frame);
     d_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     d_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     d_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     sky_->SetAlpha(blend);
-    sky_->DrawSet(d_, (set + 1) % 4);
+    sky_->DrawSet(d_, (set + 1) % 4, frame);
     d_->EndScene();
     return PresentAndKeep(d_, png);
   }

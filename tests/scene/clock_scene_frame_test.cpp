@@ -203,3 +203,38 @@ TEST_F(SceneFixture, fixed_views_of_tracks_17_to_19_override_the_direction) {
 }
 
 }  // namespace
+
+TEST_F(SceneFixture, the_frame_view_is_the_camera_the_device_was_given_and_no_pass_reads_it_back) {
+  LoadAt("2009-03-05 13:30:00");
+  // Noon draws the sun and the flare, the night the moon; both the sky, map, clock and grass.
+  for (const char* when : {"2009-03-05 13:30:01", "2009-03-05 23:30:00"}) {
+    dev.rec.Clear();
+    At(when);
+    scene->Render(dev.device);
+    for (const RecordedCall& c : dev.rec.calls) {
+      if (c.name != "GetTransform") continue;
+      EXPECT_NE(c.args[0], static_cast<DWORD>(D3DTS_VIEW)) << when;
+      EXPECT_NE(c.args[0], static_cast<DWORD>(D3DTS_PROJECTION)) << when;
+    }
+    // The fixed-function passes draw through the device's matrices, the others through the
+    // record: they must be the same bits, or the pictures would change.
+    const FrameView& frame = scene->frameView;
+    D3DMATRIX view{}, projection{};
+    dev.device->GetTransform(D3DTS_VIEW, &view);
+    dev.device->GetTransform(D3DTS_PROJECTION, &projection);
+    EXPECT_EQ(std::memcmp(&view, &frame.view, sizeof view), 0) << when;
+    EXPECT_EQ(std::memcmp(&projection, &frame.projection, sizeof projection), 0) << when;
+    EXPECT_EQ(frame.sceneTime, scene->sceneTime) << when;
+    EXPECT_EQ(std::memcmp(&frame.eye, &scene->eye, sizeof frame.eye), 0) << when;
+    // Its planes are the camera's: ahead of the eye is inside, behind it outside.
+    const Vec3 forward = ForwardFromYawPitch(scene->yaw, scene->pitch);
+    auto inside = [&](Vec3 p) {
+      for (const auto& q : frame.frustumPlanes) {
+        if (q[0] * p.x + q[1] * p.y + q[2] * p.z + q[3] < 0) return false;
+      }
+      return true;
+    };
+    EXPECT_TRUE(inside(frame.eye + forward * 10.0f)) << when;
+    EXPECT_FALSE(inside(frame.eye - forward * 10.0f)) << when;
+  }
+}

@@ -61,7 +61,7 @@ TEST_F(SceneFixture, each_pass_sets_the_states_it_relies_on) {
   LoadAt("2009-03-05 23:30:00");
   FilmOnly(17);
   At("2009-03-05 23:30:00");
-  for (auto& plane : scene->frustumPlanes) {  // nothing culled: every model of the clock draws
+  for (auto& plane : scene->frameView.frustumPlanes) {  // nothing culled: every model of the clock draws
     plane[0] = plane[1] = plane[2] = 0;
     plane[3] = 1;
   }

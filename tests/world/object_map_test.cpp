@@ -120,18 +120,17 @@ TEST(ObjectMap, draw_skips_objects_beyond_their_max_distance_and_keeps_fog_when_
   noFog.fogStart = -1;
   auto map = Loaded(MapFile({{"a.EMD", "none"}}, {near, far, noFog}));
   for (int i = 0; i < 3; ++i) map->models[0].model.Load("cube", CubeModel().b.data(), CubeModel().b.size());
-  D3DXMATRIX view;
-  D3DXMatrixIdentity(&view);
-  dev.device->SetTransform(D3DTS_VIEW, &view);
+  FrameView frame;  // the identity view: depth is z
   const float planes[6][4] = {{1, 0, 0, 1e4f}, {-1, 0, 0, 1e4f}, {0, 1, 0, 1e4f},
                               {0, -1, 0, 1e4f}, {0, 0, 1, 1e4f}, {0, 0, -1, 1e4f}};
+  std::memcpy(frame.frustumPlanes, planes, sizeof planes);
   dev.rec.Clear();
-  map->Draw(dev.device, planes, TextureRef{});
+  map->Draw(dev.device, frame, TextureRef{});
   EXPECT_EQ(dev.rec.Count("DrawIndexedPrimitive"), 2u);  // the far one is skipped
 
   map->objects[0].active = map->objects[1].active = false;
   dev.rec.Clear();
-  map->Draw(dev.device, planes, TextureRef{});
+  map->Draw(dev.device, frame, TextureRef{});
   for (const RecordedCall& c : dev.rec.calls) {
     if (c.name == "SetRenderState") {
       EXPECT_NE(c.args[0], static_cast<DWORD>(D3DRS_FOGSTART));
@@ -150,7 +149,7 @@ TEST(ObjectMap, without_routes_objects_stand_at_their_static_place) {
   map->models[0].model.Load("cube", CubeModel().b.data(), CubeModel().b.size());
   map->routesEnabled = false;
   map->Advance(1.0f);
-  map->Draw(dev.device, nullptr, TextureRef{});
+  map->Draw(dev.device, FrameView{}, TextureRef{});
   EXPECT_FLOAT_EQ(map->models[0].model.world._41, 5);
   EXPECT_FLOAT_EQ(map->models[0].model.world._43, 7);
 }
@@ -186,7 +185,7 @@ TEST(ObjectMap, route_driven_objects_follow_their_track_and_leave_the_camera_alo
   EXPECT_FLOAT_EQ(set.position.y, cameraAt.y);
   EXPECT_FLOAT_EQ(set.turnRate, 0.125f);
   EXPECT_EQ(set.targetMode, 1);
-  map->Draw(dev.device, nullptr, TextureRef{});
+  map->Draw(dev.device, FrameView{}, TextureRef{});
   EXPECT_NEAR(map->models[0].model.world._41, 5, 1e-2f);
   EXPECT_NEAR(map->models[0].model.world._42, 9, 1e-2f);  // fixed height
 }
