@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   }
   if (options.error.empty()) ChooseWindowSystem(options);
   if (options.error.empty() && options.background &&
-      platform::window::ActiveNativeWindows() != NativeWindows::Wayland) {
+      !platform::window::BackgroundCoverAvailable()) {
     std::fprintf(stderr,
                  "marwick3d: --background draws on a Wayland desktop's background layer, and "
                  "no Wayland compositor answers here (on X11, -root draws on the root window)\n");
@@ -91,9 +91,7 @@ int main(int argc, char** argv) {
   }
   const int code = RunProcess(0, argc, argv, hostWindow);
   if (!pidFile.empty()) platform::RemoveSaverPidFile(pidFile);
-  // XScreenSaver reads a hack's status 0 as an end of its own choosing, so a stopped X11 run
-  // ends as killed by the signal. On Wayland the idle tools (swayidle, hypridle) and session
-  // managers that send it read an orderly end as status 0.
-  if (platform::window::WaylandInUse()) return code;
+  // A stopped run ends the way the one that started it reads as "stopped".
+  if (!platform::window::StoppedRunEndsBySignal()) return code;
   return platform::EndAsStopped(code);
 }

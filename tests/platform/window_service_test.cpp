@@ -10,6 +10,7 @@
 #include "platform/window/display_devices.h"
 #include "platform/window/headless/headless_windows.h"
 #include "platform/window/messages.h"
+#include "platform/window/native_handles.h"
 
 namespace {
 struct Seen {
@@ -294,6 +295,23 @@ TEST_F(WindowService, bitmaps_load_without_a_file_header_and_paint_clipped_1_to_
   EXPECT_FALSE(BitBltBitmap(w, 0, 0, 2, 2, bmp, 0, 0));
   const std::uint8_t junk[20] = {1, 2, 3};
   EXPECT_EQ(CreateBitmapFromBmpBytes(junk, sizeof junk), 0u);
+}
+
+// A backend without a window system answers for its windows with no platform and nothing to
+// draw into, so the GL context refuses the window rather than guessing a system.
+TEST_F(WindowService, a_headless_window_has_no_native_platform_or_target) {
+  const HWND w = Popup();
+  platform::window::NativeHandles h;
+  h.eglPlatform = 1;
+  h.targets.resize(2);
+  std::string why;
+  ASSERT_TRUE(platform::window::GetNativeHandles(w, &h, &why));
+  EXPECT_EQ(h.eglPlatform, 0u);
+  EXPECT_EQ(h.display, nullptr);
+  EXPECT_TRUE(h.targets.empty());
+  EXPECT_EQ(platform::window::ToolkitParentId(w), 0u);
+  EXPECT_FALSE(platform::window::GetNativeHandles(w + 1000, &h, &why));
+  EXPECT_FALSE(why.empty());
 }
 
 }  // namespace

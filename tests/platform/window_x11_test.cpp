@@ -16,6 +16,7 @@
 #include "platform/window/bitmap.h"
 #include "platform/window/display_devices.h"
 #include "platform/window/messages.h"
+#include "platform/window/native_handles.h"
 #include "platform/window/window.h"
 #include "platform/window/window_backend.h"
 // X11 last: its macros (None, Bool, Status) would break the headers above.
@@ -406,6 +407,37 @@ TEST_F(X11Windows, errors_on_another_connection_never_fail_our_windows) {
   ASSERT_GE(heard, 20) << "the other connection's requests were not refused";
   EXPECT_EQ(made, kTries);
   EXPECT_EQ(attached, kTries);
+}
+
+// The GL context draws through the window service's own connection (a second one would let a
+// server without -noreset reset when it closes): the handles are that connection, the window
+// itself with its visual, on EGL's X11 platform; a dialog takes the X window as its parent.
+TEST_F(X11Windows, native_handles_are_the_shared_connection_and_the_window_itself) {
+  const HWND w = Popup(0, 0, 40, 30);
+  ASSERT_NE(w, 0u);
+  platform::window::NativeHandles h;
+  std::string why;
+  ASSERT_TRUE(platform::window::GetNativeHandles(w, &h, &why)) << why;
+  EXPECT_EQ(h.eglPlatform, 0x31D5u);  // EGL_PLATFORM_X11_KHR
+  EXPECT_EQ(h.display, static_cast<void*>(platform::x11::SharedDisplay()));
+  EXPECT_FALSE(h.targetsChange);
+  ASSERT_EQ(h.targets.size(), 1u);
+  EXPECT_EQ(h.targets[0].window, static_cast<std::uintptr_t>(w));
+  XWindowAttributes attr{};
+  ASSERT_NE(XGetWindowAttributes(other_, static_cast<Window>(w), &attr), 0);
+  EXPECT_EQ(h.visualId, XVisualIDFromVisual(attr.visual));
+  EXPECT_EQ(platform::window::ToolkitParentId(w), static_cast<std::uintptr_t>(w));
+
+  // Another client's window is drawn into the same way (a host's window).
+  const Window foreign = XCreateSimpleWindow(other_, DefaultRootWindow(other_), 0, 0, 8, 8, 0, 0, 0);
+  XSync(other_, False);
+  ASSERT_TRUE(platform::window::GetNativeHandles(static_cast<HWND>(foreign), &h, &why)) << why;
+  ASSERT_EQ(h.targets.size(), 1u);
+  EXPECT_EQ(h.targets[0].window, static_cast<std::uintptr_t>(foreign));
+  XDestroyWindow(other_, foreign);
+  XSync(other_, False);
+  EXPECT_FALSE(platform::window::GetNativeHandles(static_cast<HWND>(foreign), &h, &why));
+  EXPECT_NE(why.find("no such X window"), std::string::npos) << why;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "platform/ui/bmp_file_bytes.h"
 #include "platform/ui/dialog_stop_signals.h"
 #include "platform/ui/modal_dialog.h"
-#include "platform/window/x11/x11_native.h"
+#include "platform/window/native_handles.h"
 
 namespace platform {
 namespace {
@@ -655,10 +655,11 @@ void GtkDialog::SetTransientFor() {
   }
   gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
   GdkDisplay* display = gtk_widget_get_display(window_);
-  if (!GDK_IS_X11_DISPLAY(display)) return;
+  const std::uintptr_t parent = window::ToolkitParentId(owner_);
+  if (!GDK_IS_X11_DISPLAY(display) || parent == 0) return;
   // A host's window (the owner from the command line) may be gone already.
   gdk_x11_display_error_trap_push(display);
-  GdkWindow* foreign = gdk_x11_window_foreign_new_for_display(display, owner_);
+  GdkWindow* foreign = gdk_x11_window_foreign_new_for_display(display, static_cast<::Window>(parent));
   if (foreign != nullptr) {
     gdk_window_set_transient_for(gtk_widget_get_window(window_), foreign);
     g_object_unref(foreign);
@@ -707,7 +708,7 @@ bool DesktopDialogsAvailable() {
     }
     if (gtk_init_check(nullptr, nullptr) == FALSE) return false;
     // GDK's own handler ends the process silently (or with a paragraph); ours says why.
-    if (GDK_IS_X11_DISPLAY(gdk_display_get_default())) x11::ExitWhenServerGoes();
+    if (GDK_IS_X11_DISPLAY(gdk_display_get_default())) window::EndProcessWhenToolkitDisplayGoes();
     return true;
   }();
   return available;

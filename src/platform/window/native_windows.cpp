@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "platform/window/display_devices.h"
+#include "platform/window/native_handles.h"
 #include "platform/window/wayland/wayland_native.h"
 #include "platform/window/window.h"
 #include "platform/window/x11/x11_native.h"
@@ -41,6 +43,10 @@ NativeWindows ActiveNativeWindows() {
 
 bool WaylandInUse() { return g_active == NativeWindows::Wayland; }
 
+bool BackgroundCoverAvailable() { return ActiveNativeWindows() == NativeWindows::Wayland; }
+
+bool StoppedRunEndsBySignal() { return !WaylandInUse(); }
+
 WindowBackend& DefaultBackend() {
   return ActiveNativeWindows() == NativeWindows::Wayland ? WaylandWindowBackend()
                                                          : X11WindowBackend();
@@ -58,4 +64,26 @@ void platform::EndProcessWhenDisplayGoes() {
     watching = true;
     platform::x11::WatchServerConnection(display);
   }
+}
+
+void platform::window::EndProcessWhenToolkitDisplayGoes() { platform::x11::ExitWhenServerGoes(); }
+
+bool platform::window::DesktopSize(unsigned* width, unsigned* height) {
+  if (ActiveNativeWindows() == NativeWindows::Wayland) {
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode)) return false;
+    *width = mode.dmPelsWidth;
+    *height = mode.dmPelsHeight;
+    return true;
+  }
+  const char* env = std::getenv("DISPLAY");
+  if (!env || !*env) return false;
+  // The window service's connection, which the windows and the GL context use as well.
+  Display* x = platform::x11::SharedDisplay();
+  if (x == nullptr) return false;
+  const int screen = DefaultScreen(x);
+  *width = static_cast<unsigned>(DisplayWidth(x, screen));
+  *height = static_cast<unsigned>(DisplayHeight(x, screen));
+  return true;
 }

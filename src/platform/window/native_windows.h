@@ -5,7 +5,7 @@
 //   platform::window::PreferNativeWindows(NativeWindows::Automatic);  // or a switch's choice
 //   platform::window::SetWaylandCover(WaylandCover::Background);      // --background
 //   ... windows ...
-//   if (platform::window::ActiveNativeWindows() == NativeWindows::Wayland) ...
+//   if (!platform::window::BackgroundCoverAvailable()) ...  // rather than asking which one
 //
 // Automatic takes Wayland when WAYLAND_DISPLAY is set and its compositor answers, else X11.
 // A forced choice is kept even when it cannot connect: then no window can be made, and the
@@ -30,5 +30,14 @@ WaylandCover CurrentWaylandCover();
 NativeWindows ActiveNativeWindows();
 // Whether the choice was made and fell on Wayland (decides nothing).
 bool WaylandInUse();
+
+// What the process entry asks instead of which system it is on:
+// whether full-screen windows can go on the desktop's background layer under every other window
+// (--background: the Wayland layer shell). Decides the choice.
+bool BackgroundCoverAvailable();
+// Whether a run stopped by a signal ends as killed by it: XScreenSaver, which starts the X11
+// runs, reads a hack's status 0 as an end of its own choosing; the Wayland idle tools and
+// session managers read an orderly end as status 0. Decides nothing (undecided: X11's answer).
+bool StoppedRunEndsBySignal();
 
 }  // namespace platform::window

@@ -11,6 +11,9 @@
 //   Devices                                        the display devices, virtual coordinates
 //   FailureText                                    why a window could not be made (optional)
 //   PutPixels                                      a 1:1 picture into a window
+//   NativeHandlesOf / WatchTargets / UnwatchTargets  what a window is natively, for EGL
+//   ToolkitParentId                                and for a dialog's parent (optional: by
+//                                                  default, no native window)
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,6 +21,7 @@
 
 #include "platform/window/display_devices.h"
 #include "platform/window/messages.h"
+#include "platform/window/native_handles.h"
 
 namespace platform::window {
 
@@ -67,6 +71,17 @@ class WindowBackend {
   virtual std::string FailureText() { return {}; }
   virtual bool PutPixels(HWND window, int x, int y, int width, int height,
                          const std::uint32_t* rgb, int stride) = 0;
+  // native_handles.h. The default suits a backend without a native window system: an existing
+  // window has no platform and no targets.
+  virtual bool NativeHandlesOf(HWND window, NativeHandles* out, std::string* why) {
+    *out = NativeHandles{};
+    if (Exists(window)) return true;
+    *why = "no such window";
+    return false;
+  }
+  virtual std::uintptr_t ToolkitParentId(HWND /*window*/) { return 0; }
+  virtual void WatchTargets(void* /*watcher*/, NativeTargetGoneFn /*gone*/) {}
+  virtual void UnwatchTargets(void* /*watcher*/) {}
 };
 
 // The backend in use: the default one, or one set by tests.

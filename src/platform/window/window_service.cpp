@@ -109,6 +109,13 @@ void DropWindowState(HWND window) {
 WindowBackend& Backend() { return g_backend != nullptr ? *g_backend : DefaultBackend(); }
 void SetBackend(WindowBackend* backend) { g_backend = backend; }
 
+bool GetNativeHandles(HWND window, NativeHandles* out, std::string* why) {
+  return Backend().NativeHandlesOf(window, out, why);
+}
+std::uintptr_t ToolkitParentId(HWND window) { return Backend().ToolkitParentId(window); }
+void WatchNativeTargets(void* watcher, NativeTargetGoneFn gone) { Backend().WatchTargets(watcher, gone); }
+void UnwatchNativeTargets(void* watcher) { Backend().UnwatchTargets(watcher); }
+
 void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG m{};
   m.hwnd = window;

@@ -2,17 +2,15 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <link.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "platform/gfx/gl/gl_api.h"
-#include "platform/window/native_windows.h"
-#include "platform/window/wayland/wayland_native.h"
-#include "platform/window/x11/x11_native.h"
+#include "platform/window/native_handles.h"
 
 namespace {
 
@@ -31,10 +29,12 @@ int g_headlessContexts = 0;
 // Every live context of the process, headless or windowed; when the last one goes, this
 // thread's EGL state is released too.
 int g_liveContexts = 0;
-// Contexts on the X connection's EGL display (the window service's connection).
-int g_x11Contexts = 0;
-// Contexts on the Wayland connection's EGL display (there is one display per connection).
-int g_waylandContexts = 0;
+// Contexts on each EGL display of a window system connection (the window service's: there is
+// one EGL display per connection).
+std::map<EGLDisplay, int>& WindowDisplayContexts() {
+    static std::map<EGLDisplay, int> counts;
+    return counts;
+}
 
 // Terminating the last display lets EGL unload the driver, and a later device would load
 // it (and its code generator) again; the driver also keeps caches in its own globals that
@@ -72,6 +72,15 @@ EGLDisplay SurfacelessDisplay(std::string* error) {
     return display;
 }
 
+// For messages: the window system behind an EGL platform.
+const char* PlatformName(unsigned platform) {
+    switch (platform) {
+        case EGL_PLATFORM_X11_KHR: return "X11";
+        case EGL_PLATFORM_WAYLAND_KHR: return "Wayland";
+        default: return "the window system";
+    }
+}
+
 const char* EglErrorText() {
     switch (eglGetError()) {
         case EGL_SUCCESS: return "no error";
@@ -90,7 +99,7 @@ GlContext::~GlContext() { Destroy(); }
 
 void GlContext::Destroy() {
     auto dpy = static_cast<EGLDisplay>(display_);
-    if (wayland_) platform::wayland::UnwatchTargets(this);
+    if (targetsChange_) platform::window::UnwatchNativeTargets(this);
     if (dpy != EGL_NO_DISPLAY && display_) {
         if (t_current == context_) {
             eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -98,21 +107,21 @@ void GlContext::Destroy() {
             t_currentSurface = EGL_NO_SURFACE;
         }
         if (surface_) eglDestroySurface(dpy, static_cast<EGLSurface>(surface_));
-        for (const WaylandTarget& t : targets_) eglDestroySurface(dpy, static_cast<EGLSurface>(t.surface));
+        for (const Target& t : targets_) eglDestroySurface(dpy, static_cast<EGLSurface>(t.surface));
         if (context_) eglDestroyContext(dpy, static_cast<EGLContext>(context_));
-        // Each display goes with the last context that holds it; the X connection itself is
-        // the window service's and stays.
-        if ((x11_ && --g_x11Contexts == 0) || (headless_ && --g_headlessContexts == 0) ||
-            (wayland_ && context_ && --g_waylandContexts == 0)) {
+        // Each display goes with the last context that holds it; the window system connection
+        // itself is the window service's and stays.
+        if ((windowShare_ && --WindowDisplayContexts()[dpy] == 0) ||
+            (headless_ && --g_headlessContexts == 0)) {
             eglTerminate(dpy);
         }
         if (context_ && --g_liveContexts == 0) eglReleaseThread();
     }
     display_ = context_ = surface_ = config_ = nullptr;
     headless_ = false;
-    x11_ = false;
-    wayland_ = false;
-    waylandWindow_ = 0;
+    windowShare_ = false;
+    targetsChange_ = false;
+    window_ = 0;
     targets_.clear();
 }
 
@@ -138,29 +147,29 @@ bool GlContext::CreateHeadless(std::string* error) {
 }
 
 bool GlContext::CreateForWindow(std::uintptr_t window, std::string* error) {
-    if (platform::window::ActiveNativeWindows() == platform::window::NativeWindows::Wayland) {
-        return CreateForWaylandWindow(window, error);
-    }
     // The window service's own connection: one connection for windows and GL, so a server
     // that refuses a connection now and then is asked once, and an X error is told to the
     // requests that caused it.
-    Display* x = nullptr;
-    Window w = 0;
-    unsigned long visual = 0;
+    platform::window::NativeHandles native;
     std::string why;
-    if (!platform::x11::WindowForGl(static_cast<HWND>(window), &x, &w, &visual, &why)) {
+    if (!platform::window::GetNativeHandles(static_cast<HWND>(window), &native, &why)) {
         if (error) *error = why;
         return false;
     }
-    auto get = GetPlatformDisplay();
-    EGLDisplay dpy = get ? get(EGL_PLATFORM_X11_KHR, x, nullptr) : EGL_NO_DISPLAY;
-    if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, nullptr, nullptr)) {
-        if (error) *error = "no EGL display on X11";
+    if (native.eglPlatform == 0 || (!native.targetsChange && native.targets.size() != 1)) {
+        if (error) *error = "the window has no native surface to draw into";
         return false;
     }
-    // Every X11 context shares this EGL display (one per connection): the first holds it.
-    ++g_x11Contexts;
-    x11_ = true;
+    if (native.targetsChange) return CreateForChangingTargets(window, native, error);
+    auto get = GetPlatformDisplay();
+    EGLDisplay dpy = get ? get(native.eglPlatform, native.display, nullptr) : EGL_NO_DISPLAY;
+    if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, nullptr, nullptr)) {
+        if (error) *error = std::string("no EGL display on ") + PlatformName(native.eglPlatform);
+        return false;
+    }
+    // Every context on the connection shares this EGL display: the first holds it.
+    ++WindowDisplayContexts()[dpy];
+    windowShare_ = true;
     display_ = dpy;
     eglBindAPI(EGL_OPENGL_API);
     // A config whose visual is the window's own.
@@ -173,7 +182,7 @@ bool GlContext::CreateForWindow(std::uintptr_t window, std::string* error) {
     for (EGLint i = 0; i < count; ++i) {
         EGLint id = 0;
         eglGetConfigAttrib(dpy, configs[i], EGL_NATIVE_VISUAL_ID, &id);
-        if (static_cast<unsigned long>(id) == visual) {
+        if (static_cast<unsigned long>(id) == native.visualId) {
             chosen = configs[i];
             break;
         }
@@ -184,7 +193,8 @@ bool GlContext::CreateForWindow(std::uintptr_t window, std::string* error) {
         Destroy();
         return false;
     }
-    EGLSurface surface = eglCreateWindowSurface(dpy, chosen, w, nullptr);
+    EGLSurface surface = eglCreateWindowSurface(
+        dpy, chosen, static_cast<EGLNativeWindowType>(native.targets[0].window), nullptr);
     if (surface == EGL_NO_SURFACE) {
         if (error) *error = std::string("eglCreateWindowSurface: ") + EglErrorText();
         Destroy();
@@ -203,22 +213,20 @@ bool GlContext::CreateForWindow(std::uintptr_t window, std::string* error) {
     return MakeCurrent();
 }
 
-bool GlContext::CreateForWaylandWindow(std::uintptr_t window, std::string* error) {
-    std::vector<platform::wayland::SurfaceTarget> targets;
-    if (!platform::wayland::WindowTargets(static_cast<HWND>(window), &targets)) {
-        if (error) *error = "no such Wayland window";
-        return false;
-    }
+// A window whose surfaces come and go (one per output): the context is made current with no
+// surface, and the surfaces are made before each frame for the targets there are then.
+bool GlContext::CreateForChangingTargets(std::uintptr_t window,
+                                         const platform::window::NativeHandles& native,
+                                         std::string* error) {
     auto get = GetPlatformDisplay();
-    EGLDisplay dpy = get ? get(EGL_PLATFORM_WAYLAND_KHR, platform::wayland::SharedDisplay(), nullptr)
-                         : EGL_NO_DISPLAY;
+    EGLDisplay dpy = get ? get(native.eglPlatform, native.display, nullptr) : EGL_NO_DISPLAY;
     if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, nullptr, nullptr)) {
-        if (error) *error = "no EGL display on Wayland";
+        if (error) *error = std::string("no EGL display on ") + PlatformName(native.eglPlatform);
         return false;
     }
     auto fail = [dpy, error](const std::string& why) {
         if (error) *error = why;
-        if (g_waylandContexts == 0) eglTerminate(dpy);
+        if (WindowDisplayContexts()[dpy] == 0) eglTerminate(dpy);
         return false;
     };
     if (!eglBindAPI(EGL_OPENGL_API)) return fail("EGL cannot bind desktop OpenGL");
@@ -227,7 +235,7 @@ bool GlContext::CreateForWaylandWindow(std::uintptr_t window, std::string* error
     EGLConfig configs[64];
     EGLint count = 0;
     eglChooseConfig(dpy, want, configs, 64, &count);
-    if (count <= 0) return fail("no EGL config for Wayland windows");
+    if (count <= 0) return fail(std::string("no EGL config for ") + PlatformName(native.eglPlatform) + " windows");
     // Without alpha the buffers are XRGB: the compositor shows them opaque, as the picture is.
     EGLConfig chosen = configs[0];
     for (EGLint i = 0; i < count; ++i) {
@@ -244,24 +252,25 @@ bool GlContext::CreateForWaylandWindow(std::uintptr_t window, std::string* error
     display_ = dpy;
     context_ = ctx;
     config_ = chosen;
-    wayland_ = true;
-    waylandWindow_ = window;
-    ++g_waylandContexts;
+    windowShare_ = true;
+    targetsChange_ = true;
+    window_ = window;
+    ++WindowDisplayContexts()[dpy];
     ++g_liveContexts;
-    platform::wayland::WatchTargets(this, &GlContext::WaylandTargetGone);
+    platform::window::WatchNativeTargets(this, &GlContext::TargetGone);
     return MakeCurrent();
 }
 
-void GlContext::WaylandTargetGone(void* self, std::uint64_t id) {
-    static_cast<GlContext*>(self)->DropWaylandTarget(id);
+void GlContext::TargetGone(void* self, std::uint64_t id) {
+    static_cast<GlContext*>(self)->DropTarget(id);
 }
 
-void GlContext::DropWaylandTarget(std::uint64_t id) {
+void GlContext::DropTarget(std::uint64_t id) {
     auto it = std::find_if(targets_.begin(), targets_.end(),
-                           [id](const WaylandTarget& t) { return t.id == id; });
+                           [id](const Target& t) { return t.id == id; });
     if (it == targets_.end()) return;
     auto dpy = static_cast<EGLDisplay>(display_);
-    // Not current any more before it goes: its wl_egl_window is destroyed right after.
+    // Not current any more before it goes: its native window is destroyed right after.
     if (t_current == context_ && t_currentSurface == it->surface) {
         eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(context_));
         t_currentSurface = EGL_NO_SURFACE;
@@ -272,9 +281,13 @@ void GlContext::DropWaylandTarget(std::uint64_t id) {
 
 // The window's targets now: EGL surfaces for new ones, sizes of all (the surfaces of outputs
 // that went were dropped as they went).
-void GlContext::SyncWaylandTargets() {
-    std::vector<platform::wayland::SurfaceTarget> now;
-    if (!platform::wayland::WindowTargets(static_cast<HWND>(waylandWindow_), &now)) now.clear();
+void GlContext::SyncTargets() {
+    platform::window::NativeHandles native;
+    std::string why;
+    if (!platform::window::GetNativeHandles(static_cast<HWND>(window_), &native, &why)) {
+        native.targets.clear();
+    }
+    const std::vector<platform::window::NativeTarget>& now = native.targets;
     for (auto it = targets_.begin(); it != targets_.end();) {
         const bool kept = std::any_of(now.begin(), now.end(),
                                       [&](const auto& t) { return t.id == it->id; });
@@ -283,17 +296,18 @@ void GlContext::SyncWaylandTargets() {
             continue;
         }
         const std::uint64_t id = it->id;
-        DropWaylandTarget(id);
+        DropTarget(id);
         it = targets_.begin();
     }
     for (const auto& t : now) {
         auto it = std::find_if(targets_.begin(), targets_.end(),
-                               [&](const WaylandTarget& x) { return x.id == t.id; });
+                               [&](const Target& x) { return x.id == t.id; });
         if (it == targets_.end()) {
             EGLSurface surface = eglCreatePlatformWindowSurface(
-                static_cast<EGLDisplay>(display_), static_cast<EGLConfig>(config_), t.eglWindow, nullptr);
+                static_cast<EGLDisplay>(display_), static_cast<EGLConfig>(config_),
+                reinterpret_cast<void*>(t.window), nullptr);
             if (surface == EGL_NO_SURFACE) continue;
-            targets_.push_back(WaylandTarget{t.id, surface, t.width, t.height, false});
+            targets_.push_back(Target{t.id, surface, t.width, t.height, false});
         } else {
             it->width = t.width;
             it->height = t.height;
@@ -302,7 +316,7 @@ void GlContext::SyncWaylandTargets() {
 }
 
 bool GlContext::MakeCurrent() {
-    if (wayland_) {
+    if (targetsChange_) {
         // Any of the window's surfaces, or none: every draw goes into an FBO.
         if (t_current == context_) return true;
         if (!eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE,
@@ -324,9 +338,9 @@ bool GlContext::MakeCurrent() {
 bool GlContext::PresentToWindow(int swapInterval, const std::function<void(int, int)>& draw) {
     auto dpy = static_cast<EGLDisplay>(display_);
     auto ctx = static_cast<EGLContext>(context_);
-    if (wayland_) {
-        SyncWaylandTargets();
-        for (WaylandTarget& t : targets_) {
+    if (targetsChange_) {
+        SyncTargets();
+        for (Target& t : targets_) {
             auto surface = static_cast<EGLSurface>(t.surface);
             if (t.width <= 0 || t.height <= 0 || !eglMakeCurrent(dpy, surface, surface, ctx)) continue;
             t_current = context_;

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+namespace platform::window {
+struct NativeHandles;
+}
+
 class GlContext {
 public:
     GlContext() = default;
@@ -25,38 +29,41 @@ public:
     ~GlContext();
 
     bool CreateHeadless(std::string* error);
-    // window: a window of the window service, or a foreign X11 window id on its display.
+    // window: a window of the window service, or (X11) a foreign window id on its display; the
+    // window service says what it is natively (platform/window/native_handles.h).
     bool CreateForWindow(std::uintptr_t window, std::string* error);
 
     // Current with no surface, or with any of the window's: drawing goes into FBOs.
     bool MakeCurrent();
-    bool windowed() const { return surface_ != nullptr || wayland_; }
+    bool windowed() const { return surface_ != nullptr || targetsChange_; }
     // Shows a frame: for each of the window's surfaces, makes it current with the default
     // framebuffer bound, calls draw(width, height) and swaps. A surface of 0 x 0 is skipped.
     // False when the window can no longer be shown (the device is lost).
     bool PresentToWindow(int swapInterval, const std::function<void(int, int)>& draw);
 
 private:
-    struct WaylandTarget {
+    struct Target {
         std::uint64_t id;
         void* surface;  // EGLSurface
         int width, height;
         bool intervalSet;
     };
-    bool CreateForWaylandWindow(std::uintptr_t window, std::string* error);
-    void SyncWaylandTargets();
-    static void WaylandTargetGone(void* self, std::uint64_t id);
-    void DropWaylandTarget(std::uint64_t id);
+    bool CreateForChangingTargets(std::uintptr_t window, const platform::window::NativeHandles& native,
+                                  std::string* error);
+    void SyncTargets();
+    static void TargetGone(void* self, std::uint64_t id);
+    void DropTarget(std::uint64_t id);
     void Destroy();
     void* display_ = nullptr;   // EGLDisplay
     void* context_ = nullptr;   // EGLContext
     void* surface_ = nullptr;   // EGLSurface (window) or null
-    bool x11_ = false;            // holds a share of the X connection's EGL display
+    bool windowShare_ = false;    // holds a share of the window system connection's EGL display
     bool headless_ = false;       // holds a share of the surfaceless display
     int swapInterval_ = -1;
-    // Wayland: the window and an EGL surface for each of its current targets.
-    bool wayland_ = false;
-    std::uintptr_t waylandWindow_ = 0;
+    // A window whose targets come and go (Wayland's one per output): the window and an EGL
+    // surface for each of its current targets.
+    bool targetsChange_ = false;
+    std::uintptr_t window_ = 0;
     void* config_ = nullptr;  // EGLConfig of the window surfaces
-    std::vector<WaylandTarget> targets_;
+    std::vector<Target> targets_;
 };

@@ -1,10 +1,8 @@
 // The OpenGL adapter as Direct3D describes one: modes, formats, caps.
 
 #include <EGL/egl.h>
-#include <X11/Xlib.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,9 +10,7 @@
 #include "platform/gfx/adapter_profile.h"
 #include "platform/gfx/gl/gl_api.h"
 #include "platform/gfx/gl/gl_context.h"
-#include "platform/window/display_devices.h"
-#include "platform/window/native_windows.h"
-#include "platform/window/x11/x11_native.h"
+#include "platform/window/native_handles.h"
 
 namespace {
 
@@ -49,26 +45,14 @@ void DisplaySize(const Direct3DDesc& desc, UINT* w, UINT* h) {
     *w = desc.displayWidth;
     *h = desc.displayHeight;
     if (*w && *h) return;
-    *w = 1920;
-    *h = 1080;
-    // On Wayland the first output is the desktop (it stands at (0, 0) among the devices).
-    if (platform::window::ActiveNativeWindows() == platform::window::NativeWindows::Wayland) {
-        DEVMODEA mode{};
-        mode.dmSize = sizeof mode;
-        if (EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode)) {
-            *w = mode.dmPelsWidth;
-            *h = mode.dmPelsHeight;
-        }
+    unsigned width = 0, height = 0;
+    if (platform::window::DesktopSize(&width, &height)) {
+        *w = width;
+        *h = height;
         return;
     }
-    const char* env = std::getenv("DISPLAY");
-    if (!env || !*env) return;
-    // The window service's connection, which the windows and the GL context use as well.
-    if (Display* x = platform::x11::SharedDisplay()) {
-        int screen = DefaultScreen(x);
-        *w = static_cast<UINT>(DisplayWidth(x, screen));
-        *h = static_cast<UINT>(DisplayHeight(x, screen));
-    }
+    *w = 1920;
+    *h = 1080;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The Wayland window backend: windows as records with their surfaces, the event pump, the
 // outputs as display devices. See wayland_session.h for how windows map onto surfaces.
 // Index: [windows] [outputs] [events] [backend]
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -87,6 +89,28 @@ class WaylandBackend : public platform::window::WindowBackend {
   std::vector<DisplayDevice> Devices() override;
   // Pictures go into a preview's host window, which only X11 has.
   bool PutPixels(HWND, int, int, int, int, const std::uint32_t*, int) override { return false; }
+  // One wl_egl_window per output the window covers, coming and going with the outputs.
+  bool NativeHandlesOf(HWND window, platform::window::NativeHandles* out,
+                       std::string* why) override {
+    std::vector<platform::wayland::SurfaceTarget> targets;
+    if (!platform::wayland::WindowTargets(window, &targets)) {
+      *why = "no such Wayland window";
+      return false;
+    }
+    *out = platform::window::NativeHandles{};
+    out->eglPlatform = EGL_PLATFORM_WAYLAND_KHR;
+    out->display = platform::wayland::SharedDisplay();
+    out->targetsChange = true;
+    for (const auto& t : targets) {
+      out->targets.push_back(platform::window::NativeTarget{
+          t.id, reinterpret_cast<std::uintptr_t>(t.eglWindow), t.width, t.height});
+    }
+    return true;
+  }
+  void WatchTargets(void* watcher, platform::window::NativeTargetGoneFn gone) override {
+    platform::wayland::WatchTargets(watcher, gone);
+  }
+  void UnwatchTargets(void* watcher) override { platform::wayland::UnwatchTargets(watcher); }
 };
 
 // ---- [windows] ----------------------------------------------------------------------------

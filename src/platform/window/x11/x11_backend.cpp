@@ -1,5 +1,7 @@
 // The X11 window backend: windows, cursor, look-ups, and X events turned into messages.
 // Index: [connection] [create] [look-ups] [events] [pictures]
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
@@ -110,6 +112,22 @@ class X11Backend : public platform::window::WindowBackend {
   std::string FailureText() override { return failure_; }
   bool PutPixels(HWND window, int x, int y, int width, int height, const std::uint32_t* rgb,
                  int stride) override;
+  // The shared connection and the window itself, which stays one surface for its life.
+  bool NativeHandlesOf(HWND window, platform::window::NativeHandles* out,
+                       std::string* why) override {
+    Display* display = nullptr;
+    ::Window xwindow = 0;
+    unsigned long visual = 0;
+    if (!platform::x11::WindowForGl(window, &display, &xwindow, &visual, why)) return false;
+    *out = platform::window::NativeHandles{};
+    out->eglPlatform = EGL_PLATFORM_X11_KHR;
+    out->display = display;
+    out->visualId = visual;
+    out->targets.push_back(platform::window::NativeTarget{xwindow, xwindow, 0, 0});
+    return true;
+  }
+  // An HWND is the X window id itself.
+  std::uintptr_t ToolkitParentId(HWND window) override { return window; }
 
  private:
   bool Ready();

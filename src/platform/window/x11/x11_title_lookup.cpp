@@ -1,5 +1,8 @@
 // Top-level windows by title over Xlib: the window manager's client list when there is
-// one, else the root's children and their children (frames of a reparenting manager).
+// one, else the root's children and their children (frames of a reparenting manager). When the
+// windows are X11's, through their connection: a connection opened and closed during the start
+// would let a server without -noreset reset when it closes. On Wayland the look-up sees the X
+// clients (XWayland) over a connection of its own, for the time of the look-up.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -9,6 +12,8 @@
 #include <vector>
 
 #include "platform/ui/window_title_lookup.h"
+#include "platform/window/window_backend.h"
+#include "platform/window/x11/x11_native.h"
 
 namespace platform {
 namespace {
@@ -56,7 +61,8 @@ std::vector<Window> Children(Display* display, Window window) {
 
 HWND FindTopLevelWindowByTitle(const char* utf8Title) {
   if (utf8Title == nullptr || utf8Title[0] == '\0') return 0;
-  Display* display = XOpenDisplay(nullptr);
+  const bool shared = &window::Backend() == &window::X11WindowBackend();
+  Display* display = shared ? x11::SharedDisplay() : XOpenDisplay(nullptr);
   if (display == nullptr) return 0;
   // A window may vanish while we look at it; that is no error here.
   XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
@@ -95,7 +101,7 @@ HWND FindTopLevelWindowByTitle(const char* utf8Title) {
   }
   XSync(display, False);
   XSetErrorHandler(previous);
-  XCloseDisplay(display);
+  if (!shared) XCloseDisplay(display);
   return found;
 }
 }  // namespace platform
