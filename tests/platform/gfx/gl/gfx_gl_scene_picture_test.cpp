@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gfx_test_util.h"
+#include "../gfx_test_util.h"
 #include "platform/gfx/gfx_readback.h"
 #include "platform/gfx/gfx_scene_picture.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx_test_util.h"
+#include "../gfx_test_util.h"
 #include "platform/gfx/d3dx/d3dx_shader.h"
 #include "platform/gfx/gfx_readback.h"
 

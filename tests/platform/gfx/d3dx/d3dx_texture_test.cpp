@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx_test_util.h"
+#include "../gfx_test_util.h"
 #include "platform/gfx/d3dx/d3dx_texture.h"
 #include "platform/gfx/d3dx/dxt_codec.h"
 #include "platform/gfx/d3dx/jpeg_encoder.h"

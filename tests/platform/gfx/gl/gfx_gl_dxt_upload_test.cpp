@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gfx_test_util.h"
+#include "../gfx_test_util.h"
 #include "platform/gfx/d3dx/dxt_codec.h"
 #include "platform/gfx/gfx_readback.h"
 #include "platform/gfx/gl/gl_texture_upload.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gfx_test_util.h"
+#include "../gfx_test_util.h"
 #include "platform/gfx/device_core.h"
 #include "platform/gfx/gfx_resources.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gfx_test_util.h"
+#include "../gfx_test_util.h"
 #include "platform/gfx/gfx_device_loss.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gfx_test_util.h"
+#include "../gfx_test_util.h"
 #include "platform/gfx/gfx_readback.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
