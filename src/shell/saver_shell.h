@@ -8,9 +8,9 @@
 #pragma once
 #include <cstdint>
 
-#include "device/adapter_list.h"
-#include "device/readout_layout.h"
-#include "device/readout_text.h"
+#include "frame_host/adapter_list.h"
+#include "frame_host/readout_layout.h"
+#include "frame_host/readout_text.h"
 #include "media/texture_ref.h"
 #include "platform/gfx/d3d8.h"
 #include "platform/os/types.h"
@@ -67,7 +67,7 @@ class SaverShell {
   const UiTextTable& captions() const { return captions_; }
   RunLog& runLog() { return runLog_; }
 
-  // ---- device and frame loop (implemented in device/) ----------------------------------
+  // ---- device and frame loop (implemented in frame_host/) ----------------------------------
   // Creates the device on the main window from the adapter choice and the settings, with the
   // conservative fallback; 0, 1 (desktop mode unreadable) or 2 (no device).
   int SetUpDevice(HWND mainWindow);

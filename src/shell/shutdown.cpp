@@ -1,5 +1,5 @@
 // The end of a run: the end request with its password veto, and the orderly shutdown.
-#include "device/gamma.h"
+#include "frame_host/gamma.h"
 #include "media/texture_table.h"
 #include "media/vertex_buffer_table.h"
 #include "platform/os/clock.h"

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "device/device_options.h"
-#include "device/gamma.h"
+#include "frame_host/device_options.h"
+#include "frame_host/gamma.h"
 #include "media/texture_table.h"
 #include "media/vertex_buffer_table.h"
 #include "platform/gfx/gfx_readback.h"

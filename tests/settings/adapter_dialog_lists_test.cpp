@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "device/adapter_list.h"
-#include "device/fake_direct3d.h"
+#include "frame_host/adapter_list.h"
+#include "frame_host/fake_direct3d.h"
 #include "recording_dialog.h"
 #include "settings/config_dialog_template.h"
 #include "settings/ui_text_table.h"

@@ -1,10 +1,10 @@
-#include "device/adapter_list.h"
+#include "frame_host/adapter_list.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "device/fake_direct3d.h"
+#include "frame_host/fake_direct3d.h"
 #include "support/message_box_recorder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // (else none), and hardware vertex processing when the adapter can do vs.1.1 itself. A window
 // and a picture without a screen make the same choices.
 #pragma once
-#include "device/adapter_list.h"
+#include "frame_host/adapter_list.h"
 #include "platform/gfx/d3d8.h"
 
 struct DeviceOptions {

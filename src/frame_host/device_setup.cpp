@@ -1,7 +1,7 @@
 // Creating the device from the adapter choice and the settings, with a conservative
 // fallback, and preparing everything that lives on it.
-#include "device/device_options.h"
-#include "device/gamma.h"
+#include "frame_host/device_options.h"
+#include "frame_host/gamma.h"
 #include "media/texture_table.h"
 #include "media/vertex_buffer_table.h"
 #include "platform/os/user_cache.h"

@@ -1,4 +1,4 @@
-#include "device/device_options.h"
+#include "frame_host/device_options.h"
 
 DeviceOptions ChooseDeviceOptions(IDirect3D8* d3d, const AdapterRecord& record,
                                   D3DFORMAT backFormat, D3DMULTISAMPLE_TYPE wanted) {

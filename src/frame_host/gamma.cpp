@@ -1,4 +1,4 @@
-#include "device/gamma.h"
+#include "frame_host/gamma.h"
 
 void BuildGammaRamp(std::uint8_t g, D3DGAMMARAMP& ramp) {
   for (int i = 0; i < 256; ++i) {

@@ -1,4 +1,4 @@
-#include "device/readout_text.h"
+#include "frame_host/readout_text.h"
 
 #include <cstdio>
 

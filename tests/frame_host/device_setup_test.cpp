@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "device/gamma.h"
+#include "frame_host/gamma.h"
 #include "media/vertex_buffer_table.h"
 #include "shell_device_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "device/gamma.h"
+#include "frame_host/gamma.h"
 
 #include <gtest/gtest.h>
 

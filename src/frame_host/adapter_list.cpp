@@ -1,4 +1,4 @@
-#include "device/adapter_list.h"
+#include "frame_host/adapter_list.h"
 
 #include <algorithm>
 #include <cstdio>
