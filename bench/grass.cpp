@@ -13,8 +13,8 @@
 
 #include "environment/grass_field.h"
 #include "media/media_file.h"
-#include "media/texture_table.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/texture_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "platform/gfx/d3d8.h"
 #include "platform/gfx/d3dx/d3dx_math.h"
 #include "platform/gfx/gfx_recording.h"

@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "media/texture_table.h"
+#include "gpu_tables/texture_table.h"
 #include "platform/gfx/gfx_readback.h"
 #include "platform/gfx/gfx_scene_picture.h"
 #include "platform/os/clock.h"

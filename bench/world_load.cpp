@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "media/media_file.h"
-#include "media/texture_table.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/texture_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "platform/gfx/d3d8.h"
 #include "platform/gfx/gfx_recording.h"
 #include "world/emd_model.h"

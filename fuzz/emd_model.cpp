@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "world/emd_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

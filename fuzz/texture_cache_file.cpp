@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "media/texture_cache_file.h"
+#include "gpu_tables/texture_cache_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TextureCacheKey expected;

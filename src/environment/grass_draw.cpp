@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "environment/grass_field.h"
-#include "media/texture_table.h"
+#include "gpu_tables/texture_table.h"
 #include "environment/grass_wave.h"
 #include "platform/gfx/d3dx/d3dx_math.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "environment/scene_random.h"
-#include "media/texture_ref.h"
+#include "gpu_tables/texture_ref.h"
 #include "platform/gfx/d3d8.h"
 #include "world/frame_view.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "media/media_file.h"
-#include "media/texture_table.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/texture_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "platform/gfx/d3dx/d3dx_math.h"
 
 namespace {

@@ -9,7 +9,7 @@
 // Sizes are fractions of the viewport height; the sprite is 0.75 as wide (square at 4:3).
 #pragma once
 
-#include "media/texture_ref.h"
+#include "gpu_tables/texture_ref.h"
 #include "platform/gfx/d3d8.h"
 #include "world/frame_view.h"
 

@@ -1,8 +1,8 @@
 #include "environment/sky_box.h"
 
 #include "media/media_file.h"
-#include "media/texture_table.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/texture_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "world/terrain_map.h"  // LitVertex
 
 namespace {

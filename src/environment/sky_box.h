@@ -12,7 +12,7 @@
 // depth instead of clipping, so the box stays visible without changing the projection.
 #pragma once
 
-#include "media/texture_ref.h"
+#include "gpu_tables/texture_ref.h"
 #include "platform/gfx/d3d8.h"
 #include "world/frame_view.h"
 

@@ -2,8 +2,8 @@
 // fallback, and preparing everything that lives on it.
 #include "frame_host/device_options.h"
 #include "frame_host/gamma.h"
-#include "media/texture_table.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/texture_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "platform/os/user_cache.h"
 #include "platform/window/window.h"
 #include "shell/saver_shell.h"

@@ -1,7 +1,7 @@
 // The still picture shown while the scene loads: resource 489 over the whole viewport and
 // four 256 x 128 corner images (492 the logo, bottom right). It also creates the screen quad
 // the read-out reuses every frame.
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "platform/gfx/d3dx/d3dx_texture.h"
 #include "platform/os/resources.h"
 #include "shell/saver_shell.h"

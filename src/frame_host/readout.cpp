@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "media/media_file.h"
-#include "media/texture_table.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/texture_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "platform/os/clock.h"
 #include "shell/saver_shell.h"
 

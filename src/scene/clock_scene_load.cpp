@@ -7,7 +7,7 @@
 #include "environment/date_glyphs.h"
 #include "media/media_file.h"
 #include "media/resource_view.h"
-#include "media/texture_table.h"
+#include "gpu_tables/texture_table.h"
 #include "platform/os/clock.h"
 #include "scene/clock_scene_saver.h"
 #include "scene/clock_text.h"

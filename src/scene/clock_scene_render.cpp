@@ -1,7 +1,7 @@
 // The frame's picture: the scene's passes in a fixed order, the cut's cross-fade over them,
 // the shell's read-outs, and the old shot's picture drawn again into the fade's texture where
 // the device keeps no copy of the last frame.
-#include "media/texture_table.h"
+#include "gpu_tables/texture_table.h"
 #include "platform/gfx/gfx_recording.h"
 #include "platform/gfx/gfx_scene_picture.h"
 #include "scene/clock_scene_saver.h"

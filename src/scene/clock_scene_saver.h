@@ -15,7 +15,7 @@
 #include "environment/lens_flare.h"
 #include "environment/scene_random.h"
 #include "environment/sky_box.h"
-#include "media/texture_ref.h"
+#include "gpu_tables/texture_ref.h"
 #include "platform/gfx/d3d8types.h"
 #include "scene/shot_fade.h"
 #include "scene/shot_schedule.h"

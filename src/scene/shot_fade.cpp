@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "platform/gfx/d3dx/d3dx_texture.h"
 #include "platform/gfx/gfx_scene_picture.h"
 

@@ -11,7 +11,7 @@
 #include "frame_host/adapter_list.h"
 #include "frame_host/readout_layout.h"
 #include "frame_host/readout_text.h"
-#include "media/texture_ref.h"
+#include "gpu_tables/texture_ref.h"
 #include "platform/gfx/d3d8.h"
 #include "platform/os/types.h"
 #include "platform/window/bitmap.h"

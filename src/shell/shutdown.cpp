@@ -1,7 +1,7 @@
 // The end of a run: the end request with its password veto, and the orderly shutdown.
 #include "frame_host/gamma.h"
-#include "media/texture_table.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/texture_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "platform/os/clock.h"
 #include "platform/os/dynamic_library.h"
 #include "platform/window/messages.h"

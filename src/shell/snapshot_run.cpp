@@ -6,8 +6,8 @@
 
 #include "frame_host/device_options.h"
 #include "frame_host/gamma.h"
-#include "media/texture_table.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/texture_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "platform/gfx/gfx_readback.h"
 #include "platform/os/clock.h"
 #include "platform/os/pending_file.h"

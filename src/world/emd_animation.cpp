@@ -4,7 +4,7 @@
 
 #include "media/byte_reader.h"
 #include "media/file_bytes.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "world/emd_model.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // groups; texture binds only when the material changes.
 #include <algorithm>
 
-#include "media/texture_table.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/texture_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "world/emd_model.h"
 
 namespace {

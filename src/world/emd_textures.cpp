@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "media/media_file.h"
-#include "media/texture_table.h"
+#include "gpu_tables/texture_table.h"
 #include "world/emd_model.h"
 
 void EmdModel::LoadTextures() {

@@ -7,7 +7,7 @@
 #include "media/byte_reader.h"
 #include "media/file_bytes.h"
 #include "media/media_file.h"
-#include "media/texture_table.h"
+#include "gpu_tables/texture_table.h"
 
 namespace {
 D3DCOLOR FogColour(float t) {

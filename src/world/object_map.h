@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "media/texture_ref.h"
+#include "gpu_tables/texture_ref.h"
 #include "world/camera_tracks.h"
 #include "world/emd_model.h"
 #include "world/frame_view.h"

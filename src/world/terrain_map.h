@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "media/texture_ref.h"
+#include "gpu_tables/texture_ref.h"
 #include "platform/gfx/d3d8.h"
 #include "world/vec3.h"
 

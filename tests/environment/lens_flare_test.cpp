@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "platform/gfx/d3dx/d3dx_math.h"
 #include "support/recording_device.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "media/texture_table.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/texture_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "platform/gfx/d3dx/d3dx_math.h"
 #include "platform/gfx/gfx_readback.h"
 #include "scene/clock_scene_saver.h"

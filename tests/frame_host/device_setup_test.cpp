@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame_host/gamma.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "shell_device_fixture.h"
 
 namespace {

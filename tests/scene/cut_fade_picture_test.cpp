@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "media/texture_table.h"
+#include "gpu_tables/texture_table.h"
 #include "platform/gfx/gfx_readback.h"
 #include "platform/os/clock.h"
 #include "scene/clock_scene_saver.h"

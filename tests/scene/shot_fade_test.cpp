@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "media/texture_table.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/texture_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "platform/gfx/gfx_readback.h"
 #include "scene/clock_scene_saver.h"
 #include "support/recording_device.h"

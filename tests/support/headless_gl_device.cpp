@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "media/texture_table.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/texture_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 
 bool OpenHeadlessGlDevice(UINT width, UINT height, IDirect3D8** d3d, IDirect3DDevice8** device) {
   *device = nullptr;

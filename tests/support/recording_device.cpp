@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "media/texture_table.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/texture_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 
 RecordingDevice::RecordingDevice(UINT width, UINT height,
                                  const std::function<void(RecordingControl&)>& configure) {

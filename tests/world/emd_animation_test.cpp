@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "emd_bytes.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "support/recording_device.h"
 #include "world/emd_model.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "emd_bytes.h"
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 #include "support/recording_device.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "media/texture_table.h"
+#include "gpu_tables/texture_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "media/texture_cache_file.h"
+#include "gpu_tables/texture_cache_file.h"
 
 #include <cstdio>
 #include <cstring>

@@ -20,7 +20,7 @@
 #include <set>
 #include <string>
 
-#include "media/texture_ref.h"
+#include "gpu_tables/texture_ref.h"
 #include "platform/gfx/d3d8.h"
 
 class TextureTable {

@@ -1,4 +1,4 @@
-#include "media/texture_table.h"
+#include "gpu_tables/texture_table.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "media/crc32.h"
-#include "media/texture_cache_file.h"
+#include "gpu_tables/texture_cache_file.h"
 #include "platform/gfx/d3dx/d3dx_texture.h"
 #include "platform/os/user_cache.h"
 #include "platform/os/message_box.h"

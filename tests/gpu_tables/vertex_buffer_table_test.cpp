@@ -1,4 +1,4 @@
-#include "media/vertex_buffer_table.h"
+#include "gpu_tables/vertex_buffer_table.h"
 
 #include <gtest/gtest.h>
 

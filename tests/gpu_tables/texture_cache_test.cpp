@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "media/texture_cache_file.h"
-#include "media/texture_table.h"
+#include "gpu_tables/texture_cache_file.h"
+#include "gpu_tables/texture_table.h"
 #include "platform/gfx/d3d8_helpers.h"
 #include "support/recording_device.h"
 
