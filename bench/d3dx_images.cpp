@@ -10,7 +10,7 @@
 #include "platform/gfx/d3d8.h"
 #include "platform/gfx/d3dx/d3dx_texture.h"
 #include "platform/gfx/d3dx/image_decoders.h"
-#include "platform/gfx/d3dx/jpeg_encoder.h"
+#include "platform/gfx/jpeg_encoder.h"
 #include "platform/gfx/gfx_recording.h"
 
 namespace {

@@ -21,7 +21,6 @@ add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections $<$<
 # D3DX-shaped helpers: maths, the vs.1.1 assembler, image decoding into textures (JPEG by
 # stb_image, as on Linux). Writing JPEG is the media generator's and the tests' business.
 file(GLOB marwick_d3dx_sources CONFIGURE_DEPENDS ${marwick_src}/platform/gfx/d3dx/*.cpp)
-list(FILTER marwick_d3dx_sources EXCLUDE REGEX "/jpeg_encoder\\.cpp$")
 add_library(marwick_d3dx STATIC ${marwick_d3dx_sources})
 target_include_directories(marwick_d3dx PUBLIC ${marwick_src})
 target_include_directories(marwick_d3dx SYSTEM PRIVATE ${MARWICK_STB_IMAGE_DIR} ${MARWICK_STB_DIR})

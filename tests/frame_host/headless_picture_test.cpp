@@ -11,7 +11,7 @@
 
 #include "gpu_tables/texture_table.h"
 #include "gpu_tables/vertex_buffer_table.h"
-#include "platform/gfx/d3dx/jpeg_encoder.h"
+#include "platform/gfx/jpeg_encoder.h"
 #include "platform/gfx/gfx_readback.h"
 #include "shell/saver_shell.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/d3dx/image_decoders.h"
-#include "platform/gfx/d3dx/jpeg_encoder.h"
+#include "platform/gfx/jpeg_encoder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "../gfx_test_util.h"
 #include "platform/gfx/d3dx/d3dx_texture.h"
 #include "platform/gfx/d3dx/dxt_codec.h"
-#include "platform/gfx/d3dx/jpeg_encoder.h"
+#include "platform/gfx/jpeg_encoder.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/gfx/d3dx/image_decoders.h"
-#include "platform/gfx/d3dx/jpeg_encoder.h"
+#include "platform/gfx/jpeg_encoder.h"
 
 bool DecodeJpegPlainC(const std::uint8_t* data, std::size_t size, Image* out, std::string* error);
 

@@ -1,4 +1,4 @@
-#include "platform/gfx/d3dx/jpeg_encoder.h"
+#include "platform/gfx/jpeg_encoder.h"
 
 #include <csetjmp>
 #include <cstdio>
