@@ -21,8 +21,7 @@ using platform::window::NativeWindows;
 
 // A switch forces the window system; a host's window (-root, -window-id, /p, /c:ID) is an X11
 // window; otherwise the session decides (Wayland when it has a compositor).
-void ChooseWindowSystem(const LaunchOptions& options) {
-  const LaunchDecision launch = DecideLaunch(options);
+void ChooseWindowSystem(const LaunchOptions& options, const LaunchDecision& launch) {
   NativeWindows choice = NativeWindows::Automatic;
   if (options.windowSystem == WindowSystemChoice::X11) {
     choice = NativeWindows::X11;
@@ -70,7 +69,8 @@ int main(int argc, char** argv) {
   if (options.error.empty() && options.stop && !options.help && !options.version) {
     return platform::RunStopCommand();
   }
-  if (options.error.empty()) ChooseWindowSystem(options);
+  const LaunchDecision launch = options.error.empty() ? DecideLaunch(options) : LaunchDecision{};
+  if (options.error.empty()) ChooseWindowSystem(options, launch);
   if (options.error.empty() && options.background &&
       !platform::window::BackgroundCoverAvailable()) {
     std::fprintf(stderr,
@@ -80,16 +80,16 @@ int main(int argc, char** argv) {
   }
   // The full-screen saver of this session can be found by `--stop` (the idle tools' resume).
   std::string pidFile;
-  if (options.error.empty() && !options.help && !options.version && !options.snapshot) {
-    const LaunchDecision launch = DecideLaunch(options);
-    if (launch.mode == Saver && !launch.hosted) pidFile = platform::SaverPidPath();
+  if (options.error.empty() && !options.help && !options.version && !options.snapshot &&
+      launch.mode == Saver && !launch.hosted) {
+    pidFile = platform::SaverPidPath();
   }
   std::string why;
   if (!pidFile.empty() && !platform::WriteSaverPidFile(pidFile, &why)) {
     std::fprintf(stderr, "marwick3d: --stop will not find this saver: %s\n", why.c_str());
     pidFile.clear();
   }
-  const int code = RunProcess(0, argc, argv, hostWindow);
+  const int code = RunProcess(0, options);
   if (!pidFile.empty()) platform::RemoveSaverPidFile(pidFile);
   // A stopped run ends the way the one that started it reads as "stopped".
   if (!platform::window::StoppedRunEndsBySignal()) return code;

@@ -13,9 +13,7 @@
 #define MARWICK_VERSION "0.0.0"
 #endif
 
-int RunProcess(HINSTANCE instance, int argc, const char* const* argv,
-               const char* hostWindowVariable) {
-  const LaunchOptions options = ParseLaunchOptions(argc, argv, hostWindowVariable);
+int RunProcess(HINSTANCE instance, const LaunchOptions& options) {
   if (!options.error.empty()) {
     platform::TellUserError(options.error + "\n\n" + LaunchUsage());
     return 2;

@@ -1,8 +1,8 @@
-// What every front end does once it has the process's arguments: parse them, print help or
-// the version, or start the one application object and run it to its exit code.
+// What every front end does once it has parsed the process's arguments (ParseLaunchOptions,
+// once): report a usage error, print help or the version, or start the one application
+// object and run it to its exit code.
 #pragma once
 #include "platform/os/types.h"
+#include "shell/launch_options.h"
 
-// argv as the process received it; hostWindowVariable is XSCREENSAVER_WINDOW's value or null.
-int RunProcess(HINSTANCE instance, int argc, const char* const* argv,
-               const char* hostWindowVariable);
+int RunProcess(HINSTANCE instance, const LaunchOptions& options);

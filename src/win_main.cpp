@@ -23,5 +23,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   std::vector<const char*> args;
   args.push_back(longPath[0] != '\0' ? longPath : __argv[0]);
   for (int i = 1 + skip; i < __argc; ++i) args.push_back(__argv[i]);
-  return RunProcess(instance, static_cast<int>(args.size()), args.data(), nullptr);
+  return RunProcess(instance, ParseLaunchOptions(static_cast<int>(args.size()), args.data(), nullptr));
 }
