@@ -58,6 +58,12 @@ std::uintptr_t ToolkitParentId(HWND window);
 // no display (an X11 run without $DISPLAY asks no server).
 bool DesktopSize(unsigned* width, unsigned* height);
 
+// The GL context has presented a frame on the window's targets. A window system that tells a
+// client about its input only once a surface shows (Wayland: the pointer entering it) is
+// heard at once after the first frame, so that what the window asked for (a hidden pointer)
+// holds from that frame on, not from whenever the main loop next reads events.
+void FramesPresented(HWND window);
+
 // For a toolkit that opened an Xlib connection of its own (GTK on X11): the X server going
 // away ends the process at once with status 1 and one line on stderr, for every Xlib
 // connection of the process.

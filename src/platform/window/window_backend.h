@@ -82,6 +82,7 @@ class WindowBackend {
   virtual std::uintptr_t ToolkitParentId(HWND /*window*/) { return 0; }
   virtual void WatchTargets(void* /*watcher*/, NativeTargetGoneFn /*gone*/) {}
   virtual void UnwatchTargets(void* /*watcher*/) {}
+  virtual void FramesPresented(HWND /*window*/) {}
 };
 
 // The backend in use: the default one, or one set by tests.

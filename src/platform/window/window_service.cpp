@@ -115,6 +115,7 @@ bool GetNativeHandles(HWND window, NativeHandles* out, std::string* why) {
 std::uintptr_t ToolkitParentId(HWND window) { return Backend().ToolkitParentId(window); }
 void WatchNativeTargets(void* watcher, NativeTargetGoneFn gone) { Backend().WatchTargets(watcher, gone); }
 void UnwatchNativeTargets(void* watcher) { Backend().UnwatchTargets(watcher); }
+void FramesPresented(HWND window) { Backend().FramesPresented(window); }
 
 void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG m{};

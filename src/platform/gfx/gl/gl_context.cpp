@@ -356,6 +356,7 @@ bool GlContext::PresentToWindow(int swapInterval, const std::function<void(int, 
             // A surface whose output is going may refuse the frame; the others still show it.
             eglSwapBuffers(dpy, surface);
         }
+        platform::window::FramesPresented(static_cast<HWND>(window_));
         return true;
     }
     if (!surface_) return true;

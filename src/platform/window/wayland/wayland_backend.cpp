@@ -52,6 +52,7 @@ void Flush() {
 void DispatchAvailable() {
   wl_display* d = S().display;
   while (wl_display_prepare_read(d) != 0) {
+    DispatchPointerEvents();
     if (wl_display_dispatch_pending(d) < 0) ConnectionLost();
   }
   if (wl_display_flush(d) < 0 && errno != EAGAIN) {
@@ -64,6 +65,7 @@ void DispatchAvailable() {
   } else {
     wl_display_cancel_read(d);
   }
+  DispatchPointerEvents();
   if (wl_display_dispatch_pending(d) < 0) ConnectionLost();
 }
 
@@ -84,6 +86,10 @@ class WaylandBackend : public platform::window::WindowBackend {
   }
   void Pump() override {
     if (Connect()) DispatchAvailable();
+  }
+  void FramesPresented(HWND window) override {
+    const Window* w = FindWindow(window);
+    if (w != nullptr && w->kind == WindowKind::Cover) AwaitPointerAfterFirstFrame();
   }
   bool Wait(int ms) override;
   std::vector<DisplayDevice> Devices() override;

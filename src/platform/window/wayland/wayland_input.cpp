@@ -298,6 +298,10 @@ void Capabilities(void*, wl_seat* seat, std::uint32_t caps) {
   }
   if ((caps & WL_SEAT_CAPABILITY_POINTER) != 0 && in.pointer == nullptr) {
     in.pointer = wl_seat_get_pointer(seat);
+    if (S().pointerQueue == nullptr) S().pointerQueue = wl_display_create_queue(S().display);
+    if (S().pointerQueue != nullptr) {
+      wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(in.pointer), S().pointerQueue);
+    }
     wl_pointer_add_listener(in.pointer, &kPointerListener, nullptr);
   }
   if ((caps & WL_SEAT_CAPABILITY_TOUCH) != 0 && in.touch == nullptr) {
@@ -361,6 +365,39 @@ void ShownFrameDone(void*, wl_callback* callback, std::uint32_t) {
 }
 const wl_callback_listener kShownFrameListener = {ShownFrameDone};
 }  // namespace
+
+void DispatchPointerEvents() {
+  if (S().pointerQueue == nullptr) return;
+  if (wl_display_dispatch_queue_pending(S().display, S().pointerQueue) < 0) ConnectionLost();
+}
+
+namespace {
+void PointerSyncDone(void* done, wl_callback* callback, std::uint32_t) {
+  wl_callback_destroy(callback);
+  *static_cast<bool*>(done) = true;
+}
+const wl_callback_listener kPointerSyncListener = {PointerSyncDone};
+}  // namespace
+
+void AwaitPointerAfterFirstFrame() {
+  Input& in = S().input;
+  if (in.pointerAwaited || in.pointer == nullptr || S().pointerQueue == nullptr) return;
+  in.pointerAwaited = true;
+  if (in.pointerFocus != nullptr) return;  // already heard: the cursor is set
+  // The compositor handles the frame's commit (and maps the surface, and sends the pointer's
+  // enter) before it answers a sync sent after it. Only the pointer's queue is dispatched:
+  // everything else waits for the main loop as before.
+  auto* wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(S().display));
+  if (wrapped == nullptr) return;
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapped), S().pointerQueue);
+  wl_callback* sync = wl_display_sync(wrapped);
+  wl_proxy_wrapper_destroy(wrapped);
+  bool done = false;
+  wl_callback_add_listener(sync, &kPointerSyncListener, &done);
+  while (!done) {
+    if (wl_display_dispatch_queue(S().display, S().pointerQueue) < 0) ConnectionLost();
+  }
+}
 
 void WatchKeyboardAfterShown(Surface& surface) {
   Input& in = S().input;

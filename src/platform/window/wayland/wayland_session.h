@@ -93,6 +93,7 @@ struct Input {
   wl_callback* focusSync = nullptr;      // answered once the compositor has sent all after it
   bool everFocused = false;              // the keyboard came to a surface of ours at least once
   bool shownWatched = false;
+  bool pointerAwaited = false;           // the round trip after the first frame was made
   wl_callback* shownFrame = nullptr;     // the cover's first frame shown...
   wl_callback* shownSync = nullptr;      // ...and everything the compositor sent after it
 };
@@ -110,6 +111,8 @@ struct Session {
   std::vector<std::unique_ptr<Window>> windows;
   std::vector<std::unique_ptr<Surface>> surfaces;
   Input input;
+  // The pointer's events have a queue of their own, read at once after the first frame.
+  wl_event_queue* pointerQueue = nullptr;
   std::uint64_t nextSurfaceId = 1;
   HWND nextWindow = 0x200000;
 };
@@ -147,6 +150,13 @@ void ReleaseSeat();
 void ForgetSurfaceInput(wl_surface* surface);
 // The cursor over our surfaces follows SetCursor (hidden, or the compositor's own).
 void ApplyPointerCursor();
+// Dispatches the pointer's events that have been read (before the others: a lock taking the
+// input shows first on the pointer).
+void DispatchPointerEvents();
+// Once, after the cover's first frame: a round trip on the pointer's queue, so that the
+// pointer entering the new surface is heard and hidden now (the scene's load comes next and
+// holds the main loop for seconds).
+void AwaitPointerAfterFirstFrame();
 // The cover's surface is configured: once its first frame has been shown, a seat with a
 // keyboard that never gave it to us deactivates the application (a lock holds the keyboard).
 void WatchKeyboardAfterShown(Surface& surface);
