@@ -30,10 +30,11 @@ int g_headlessContexts = 0;
 // thread's EGL state is released too.
 int g_liveContexts = 0;
 // Contexts on each EGL display of a window system connection (the window service's: there is
-// one EGL display per connection).
+// one EGL display per connection). Never destroyed: a device released by the process's exit
+// handlers, after the statics are gone, still counts down here.
 std::map<EGLDisplay, int>& WindowDisplayContexts() {
-    static std::map<EGLDisplay, int> counts;
-    return counts;
+    static auto* counts = new std::map<EGLDisplay, int>;
+    return *counts;
 }
 
 // Terminating the last display lets EGL unload the driver, and a later device would load
