@@ -103,8 +103,9 @@ class HeadlessBackend : public platform::window::WindowBackend {
 };
 
 HeadlessBackend& B() {
-  static HeadlessBackend backend;
-  return backend;
+  // Never destroyed: devices released by the process's exit handlers still ask it.
+  static auto* backend = new HeadlessBackend;
+  return *backend;
 }
 }  // namespace
 

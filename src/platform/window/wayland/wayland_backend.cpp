@@ -214,8 +214,9 @@ std::vector<DisplayDevice> WaylandBackend::Devices() {
 }
 
 WaylandBackend& TheBackend() {
-  static WaylandBackend backend;
-  return backend;
+  // Never destroyed: devices released by the process's exit handlers still ask it.
+  static auto* backend = new WaylandBackend;
+  return *backend;
 }
 }  // namespace
 

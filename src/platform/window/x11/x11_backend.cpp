@@ -669,8 +669,9 @@ bool X11Backend::PutPixels(HWND window, int x, int y, int width, int height,
 }
 
 X11Backend& TheBackend() {
-  static X11Backend backend;
-  return backend;
+  // Never destroyed: devices released by the process's exit handlers still ask it.
+  static auto* backend = new X11Backend;
+  return *backend;
 }
 }  // namespace
 
