@@ -52,6 +52,12 @@ void ToTopLevels(UINT message, WPARAM wParam) {
   for (HWND w : platform::window::OwnTopLevelWindows()) QueueMessage(w, message, wParam, 0);
 }
 
+// The keyboard is no longer ours (or never was): the application is deactivated.
+void Deactivate() {
+  S().input.appActive = false;
+  ToTopLevels(WM_ACTIVATEAPP, 0);
+}
+
 // ---- keyboard -----------------------------------------------------------------------------
 void DropKeymap() {
   Input& in = S().input;
@@ -88,8 +94,7 @@ void KeyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_a
   Input& in = S().input;
   if (FindSurface(surface) == nullptr) return;
   if (in.keyboardLeft && surface == in.leftSurface && in.pointerTaken && in.appActive) {
-    in.appActive = false;
-    ToTopLevels(WM_ACTIVATEAPP, 0);
+    Deactivate();
   }
   in.keyboardFocus = surface;
   in.keyboardLeft = false;
@@ -106,10 +111,7 @@ void FocusSyncDone(void*, wl_callback* callback, std::uint32_t) {
   if (in.focusSync == callback) in.focusSync = nullptr;
   if (!in.keyboardLeft || in.keyboardFocus != nullptr) return;
   in.keyboardLeft = false;
-  if (in.appActive) {
-    in.appActive = false;
-    ToTopLevels(WM_ACTIVATEAPP, 0);
-  }
+  if (in.appActive) Deactivate();
 }
 const wl_callback_listener kFocusSyncListener = {FocusSyncDone};
 
@@ -349,7 +351,7 @@ void ShownSyncDone(void*, wl_callback* callback, std::uint32_t) {
   in.shownSync = nullptr;
   // A seat without a keyboard says nothing: touch-only machines end the saver by touch.
   if (in.everFocused || in.keyboard == nullptr) return;
-  ToTopLevels(WM_ACTIVATEAPP, 0);
+  Deactivate();
 }
 const wl_callback_listener kShownSyncListener = {ShownSyncDone};
 
