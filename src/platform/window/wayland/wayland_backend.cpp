@@ -88,6 +88,7 @@ class WaylandBackend : public platform::window::WindowBackend {
     if (Connect()) DispatchAvailable();
   }
   void FramesPresented(HWND window) override {
+    if (S().input.pointerAwaited) return;  // once per process; every later frame ends here
     const Window* w = FindWindow(window);
     if (w != nullptr && w->kind == WindowKind::Cover) AwaitPointerAfterFirstFrame();
   }
