@@ -1,7 +1,7 @@
 # The system's own code: every subsystem folder of src/ but platform/ and the process entries.
 # The Linux build (src/CMakeLists.txt) and the Windows build (cmake/Windows.cmake) both make
 # their marwick_core of it.
-set(MARWICK_SUBSYSTEMS shell frame_host media gpu_tables settings audio world environment scene)
+set(MARWICK_SUBSYSTEMS shell frame_host diagnostics media gpu_tables settings audio world environment scene)
 
 # marwick_subsystem_sources(OUT): every .cpp of the subsystem folders.
 function(marwick_subsystem_sources out)

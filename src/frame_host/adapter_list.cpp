@@ -8,7 +8,7 @@
 #include "platform/ui/dialog_controls.h"
 #include "settings/config_dialog_template.h"
 #include "settings/ui_text_table.h"
-#include "shell/run_log.h"
+#include "diagnostics/run_log.h"
 
 namespace {
 constexpr const char* kNoDirect3DText =

@@ -11,7 +11,7 @@
 #include "audio/audio_system.h"
 #include "platform/os/types.h"
 #include "settings/saver_settings.h"
-#include "shell/run_log.h"
+#include "diagnostics/run_log.h"
 
 // The music ("SOUND" 468, Ogg Vorbis) and the effect ("WAVE" 475, RIFF WAVE).
 constexpr int kMusicResourceId = 468;

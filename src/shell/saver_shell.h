@@ -21,7 +21,7 @@
 #include "shell/launch_options.h"
 #include "shell/monitor_record.h"
 #include "shell/password_platform.h"
-#include "shell/run_log.h"
+#include "diagnostics/run_log.h"
 #include "shell/saver_mode.h"
 
 class SaverShell {

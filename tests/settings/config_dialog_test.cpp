@@ -18,7 +18,7 @@
 #include "settings/idle_daemon_delay.h"
 #include "settings/registry_store.h"
 #include "settings/ui_text_table.h"
-#include "shell/run_log.h"
+#include "diagnostics/run_log.h"
 #include "temp_store_folder.h"
 
 using namespace config_ids;

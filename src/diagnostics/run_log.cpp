@@ -1,4 +1,4 @@
-#include "shell/run_log.h"
+#include "diagnostics/run_log.h"
 
 #include "platform/os/message_box.h"
 
