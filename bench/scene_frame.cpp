@@ -39,7 +39,8 @@
 #include "platform/gfx/gfx_readback.h"
 #include "platform/gfx/gfx_scene_picture.h"
 #include "platform/os/clock.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
+#include "shell/saver_shell.h"
 
 namespace {
 using bench::Clock;
@@ -80,7 +81,7 @@ double PeakMb() {
 // against the median one. redraw: the old shot drawn again into the fade's texture, the way a
 // device without a kept picture does it.
 // Also the same in processor time (*cpuRatio), which other processes on the machine disturb less.
-double CutRatio(ClockSceneSaver& app, IDirect3DDevice8* device, const std::function<void()>& step,
+double CutRatio(ClockScene& app, FrameHost& frames, IDirect3DDevice8* device, const std::function<void()>& step,
                 bool redraw, double* cpuRatio) {
   constexpr int kFrames = 31, kCutAt = 15;
   std::vector<double> times, cpu;
@@ -97,7 +98,7 @@ double CutRatio(ClockSceneSaver& app, IDirect3DDevice8* device, const std::funct
         app.BeginTransition(device);
       }
     }
-    app.Render(device);
+    frames.DrawFrame();
     Drain(device);
     times.push_back(Ms(a, Clock::now()));
     cpu.push_back(CpuMs() - c);
@@ -109,27 +110,29 @@ double CutRatio(ClockSceneSaver& app, IDirect3DDevice8* device, const std::funct
 
 // A start of the saver: the device, the scene load and the first presented frame.
 struct Start {
-  std::unique_ptr<ClockSceneSaver> app;
+  std::unique_ptr<ClockScene> app;
+  std::unique_ptr<SaverShell> shell;
   double startUpMs = 0, loadMs = 0, loadCpuMs = 0, firstFrameMs = 0, totalMs = 0;
   int cacheHits = 0;
 };
 
 bool StartSaver(std::uint32_t width, std::uint32_t height, const std::string& cache, Start* s) {
-  s->app = std::make_unique<ClockSceneSaver>();
+  s->app = std::make_unique<ClockScene>();
   s->app->SetRandomSeed(1);
   g_textureTable.cacheFolder = cache;
   const Clock::time_point t0 = Clock::now();
-  if (s->app->StartHeadless(width, height) != 0) return false;
-  IDirect3DDevice8* device = s->app->device();
+  s->shell = std::make_unique<SaverShell>(*s->app);
+  if (s->shell->StartHeadless(width, height) != 0) return false;
+  FrameHost& frames = s->shell->frameHost();
+  IDirect3DDevice8* device = frames.device();
   const Clock::time_point tDevice = Clock::now();
   const double cpuDevice = CpuMs();
-  s->app->LoadScene(device);
-  s->app->AfterSceneLoad(device);
+  s->app->Load(device, s->shell->SceneContextNow());
   const Clock::time_point tLoaded = Clock::now();
   s->loadCpuMs = CpuMs() - cpuDevice;
   s->cacheHits = g_textureTable.cacheHits;
-  s->app->FrameMove(device, 0.0f);
-  s->app->Render(device);
+  frames.UpdateScene(0.0f);
+  frames.DrawFrame();
   Drain(device);
   const Clock::time_point tFirst = Clock::now();
   s->startUpMs = Ms(t0, tDevice);
@@ -140,7 +143,8 @@ bool StartSaver(std::uint32_t width, std::uint32_t height, const std::string& ca
 }
 
 void StopSaver(Start* s) {
-  s->app->Shutdown();
+  s->shell->Shutdown();
+  s->shell.reset();
   s->app.reset();
   g_textureTable.Reset();
 }
@@ -155,16 +159,17 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
 
   Start first;
   if (!StartSaver(width, height, cache, &first)) return 1;
-  ClockSceneSaver* app = first.app.get();
-  IDirect3DDevice8* device = app->device();
+  ClockScene* app = first.app.get();
+  FrameHost* host = &first.shell->frameHost();
+  IDirect3DDevice8* device = host->device();
 
   auto step = [&] {
     platform::AdvanceLocalTimeOverride(40);
-    app->FrameMove(device, 40.0f);
+    host->UpdateScene(40.0f);
   };
   for (int i = 0; i < 25; ++i) {  // warm-up: caches, first cut
     step();
-    app->Render(device);
+    host->DrawFrame();
   }
   // The adaptive scale settles: frames until it has held for 5 s, at most 40 s.
   double settleSeconds = 0;
@@ -174,7 +179,7 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
     float current = CurrentRenderScale(device);
     while (Ms(held, Clock::now()) < 5000 && Ms(s0, Clock::now()) < 40000) {
       step();
-      app->Render(device);
+      host->DrawFrame();
       if (CurrentRenderScale(device) != current) {
         current = CurrentRenderScale(device);
         held = Clock::now();
@@ -193,7 +198,7 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
     const Clock::time_point a = Clock::now();
     step();
     update.push_back(Ms(a, Clock::now()));
-    app->Render(device);
+    host->DrawFrame();
   }
   Drain(device);
   const double frameMs = Ms(loopStart, Clock::now()) / frames;
@@ -201,7 +206,7 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
   const float scaleUsed = CurrentRenderScale(device);
 
   std::printf("\n%ux%u, render scale %s  (%s)\n", width, height, scale.automatic ? "auto" : "fixed",
-              app->adapters().Selected().identifier.Description);
+              host->adapters().Selected().identifier.Description);
   std::printf("  start-up (Direct3D, device, loading screen, digits)  %8.1f ms\n", first.startUpMs);
   std::printf("  scene load (LoadScene)                                %8.1f ms  (%d textures from the cache)\n",
               first.loadMs, first.cacheHits);
@@ -241,7 +246,7 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
         Drain(device);
         const Clock::time_point r0 = Clock::now();
         const double c0 = CpuMs();
-        app->Render(device);
+        host->DrawFrame();
         Drain(device);
         best.wall = std::min(best.wall, Ms(r0, Clock::now()));
         best.cpu = std::min(best.cpu, CpuMs() - c0);
@@ -275,9 +280,9 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
     double cut = 1e30, redraw = 1e30, cutCpu = 1e30, redrawCpu = 1e30;
     for (int run = 0; run < 3; ++run) {
       double c = 0;
-      cut = std::min(cut, CutRatio(*app, device, step, false, &c));
+      cut = std::min(cut, CutRatio(*app, *host, device, step, false, &c));
       cutCpu = std::min(cutCpu, c);
-      redraw = std::min(redraw, CutRatio(*app, device, step, true, &c));
+      redraw = std::min(redraw, CutRatio(*app, *host, device, step, true, &c));
       redrawCpu = std::min(redrawCpu, c);
     }
     std::printf("  longest frame of 31 with a cut / median frame, best of 3 %7.2f  (old shot drawn again: %.2f)\n",
@@ -308,9 +313,10 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
 // The memory floor: the device made and frames presented, no scene loaded.
 int RunFloor(std::uint32_t width, std::uint32_t height) {
   SetRenderScaleSetting(RenderScaleSetting{.automatic = true});
-  auto app = std::make_unique<ClockSceneSaver>();
-  if (app->StartHeadless(width, height) != 0) return 1;
-  IDirect3DDevice8* device = app->device();
+  auto app = std::make_unique<ClockScene>();
+  SaverShell shell(*app);
+  if (shell.StartHeadless(width, height) != 0) return 1;
+  IDirect3DDevice8* device = shell.frameHost().device();
   for (int i = 0; i < 30; ++i) {
     device->BeginScene();
     BeginScenePicture(device);
@@ -323,7 +329,7 @@ int RunFloor(std::uint32_t width, std::uint32_t height) {
   const double peakMb = PeakMb();
   std::printf("\n%ux%u, no scene: peak resident memory %.1f MB\n", width, height, peakMb);
   std::printf("figure floor %.0f\n", peakMb);
-  app->Shutdown();
+  shell.Shutdown();
   return 0;
 }
 

@@ -17,7 +17,8 @@
 #include "platform/os/clock.h"
 #include "platform/window/messages.h"
 #include "platform/window/native_windows.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
+#include "shell/saver_shell.h"
 
 namespace {
 using bench::Clock;
@@ -37,8 +38,9 @@ int Run(platform::window::NativeWindows system, const char* name, int frames) {
   platform::ParseLocalTime("2009-03-05 13:30:00", at);
   platform::SetLocalTimeOverride(at, /*frozen=*/true);
 
-  auto app = std::make_unique<ClockSceneSaver>();
-  app->SetRandomSeed(1);
+  auto scene = std::make_unique<ClockScene>();
+  scene->SetRandomSeed(1);
+  auto app = std::make_unique<SaverShell>(*scene);
   LaunchDecision launch;
   launch.mode = Saver;
   app->StartUp(0, launch);
@@ -46,19 +48,19 @@ int Run(platform::window::NativeWindows system, const char* name, int frames) {
     std::fprintf(stderr, "bench_window_frame: no full-screen window on %s\n", name);
     return 1;
   }
-  app->adapters().SelectMode(1280, 720, 32, 0);
-  if (app->SetUpDevice(app->mainWindow()) != 0 || app->device() == nullptr) {
+  FrameHost& host = app->frameHost();
+  host.adapters().SelectMode(1280, 720, 32, 0);
+  if (host.SetUpDevice(app->mainWindow(), false) != 0 || host.device() == nullptr) {
     std::fprintf(stderr, "bench_window_frame: no device on %s's window\n", name);
     return 1;
   }
-  IDirect3DDevice8* device = app->device();
-  app->LoadDigitGlyphs(device);
-  app->LoadScene(device);
-  app->AfterSceneLoad(device);
+  IDirect3DDevice8* device = host.device();
+  host.LoadDigitGlyphs();
+  scene->Load(device, app->SceneContextNow());
   auto frame = [&] {
     platform::AdvanceLocalTimeOverride(40);
-    app->FrameMove(device, 40.0f);
-    app->Render(device);  // ends with Present into the window
+    host.UpdateScene(40.0f);
+    host.DrawFrame();  // ends with Present into the window
     Pump();
   };
   for (int i = 0; i < 25; ++i) frame();  // warm-up: caches, first cut
@@ -72,7 +74,7 @@ int Run(platform::window::NativeWindows system, const char* name, int frames) {
   const double cpuMs = (CpuMs() - cpuStart) / frames;
   std::printf("%-8s %ux%u back buffer, %d frames: %7.2f ms a frame = %5.1f fps (processor %.2f ms "
               "a frame, all threads)\n",
-              name, app->presentParams().BackBufferWidth, app->presentParams().BackBufferHeight,
+              name, host.presentParams().BackBufferWidth, host.presentParams().BackBufferHeight,
               frames, frameMs, 1000.0 / frameMs, cpuMs);
   std::printf("table-row %s %.1f %.2f\n", name, 1000.0 / frameMs, cpuMs);
   app->Shutdown();

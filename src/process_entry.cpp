@@ -6,8 +6,9 @@
 #include "platform/gfx/gfx_scene_picture.h"
 #include "platform/os/clock.h"
 #include "platform/os/user_report.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
 #include "shell/launch_options.h"
+#include "shell/saver_shell.h"
 
 #ifndef MARWICK_VERSION
 #define MARWICK_VERSION "0.0.0"
@@ -35,11 +36,13 @@ int RunProcess(HINSTANCE instance, const LaunchOptions& options) {
   // --at: the local clock starts there and runs on, in every mode.
   if (options.hasAt) platform::SetLocalTimeOverride(options.at);
 
-  static ClockSceneSaver app;
+  // Both live until the process ends: the window procedure may reach the shell until then.
+  static ClockScene scene;
+  static SaverShell app(scene);
   if (options.snapshot) {
     SnapshotRequest request = options.snapshotRequest;
     if (!options.seeded) request.seed = static_cast<std::uint32_t>(std::time(nullptr));
-    app.SetRandomSeed(request.seed);
+    scene.SetRandomSeed(request.seed);
     return app.RunSnapshot(request);
   }
   // Pictures are drawn at full size; a saver on a software renderer adapts (gfx_scene_picture.h).

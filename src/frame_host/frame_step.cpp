@@ -1,8 +1,10 @@
 // One timed frame of the run loop, and what a lost device costs it.
+#include "frame_host/frame_host.h"
 #include "platform/os/clock.h"
-#include "shell/saver_shell.h"
+#include "platform/gfx/d3d8.h"
+#include "diagnostics/run_log.h"
 
-HRESULT SaverShell::FrameStep() {
+HRESULT FrameHost::FrameStep() {
   if (device_ == nullptr) return E_FAIL;
   double elapsed = static_cast<double>(timeGetTime()) - lastFrameTime_;
   lastFrameTime_ = static_cast<double>(timeGetTime());
@@ -11,21 +13,36 @@ HRESULT SaverShell::FrameStep() {
   const HRESULT level = device_->TestCooperativeLevel();
   if (level == D3DERR_DEVICELOST) return level;  // try again on the next idle pass
   if (level == D3DERR_DEVICENOTRESET) {
-    runLog_.Write("Device was lost.");
-    runLog_.Write("Try to restore.");
+    log_.Write("Device was lost.");
+    log_.Write("Try to restore.");
     device_->Reset(&presentParams_);
-    RestoreDeviceState(device_);
+    scene_.RestoreDeviceState(device_);
     frameParity_ = 1;
-    runLog_.Write("Restore state to complete.");
-    runLog_.Write("");
-    lastFrameTime_ = static_cast<double>(timeGetTime());  // the time spent lost is not a frame
+    log_.Write("Restore state to complete.");
+    log_.Write("");
+    RestartClock();  // the time spent lost is not a frame
     return level;
   }
   if (FAILED(level)) return level;
 
-  FrameMove(device_, static_cast<float>(elapsed));
-  Render(device_);
+  UpdateScene(static_cast<float>(elapsed));
+  DrawFrame();
   frameParity_ = 1 - frameParity_;
   ++framesThisSecond_;
   return S_OK;
+}
+
+HRESULT FrameHost::UpdateScene(float elapsedMs) {
+  const HRESULT result = scene_.Update(device_, FrameClock{elapsedMs}, view_);
+  if (result == D3DERR_DEVICENOTRESET) RestartClock();  // the pause is no frame's time
+  return result;
+}
+
+void FrameHost::DrawFrame() {
+  if (device_ == nullptr) return;
+  device_->BeginScene();
+  scene_.Draw(device_, view_);
+  DrawReadout(device_);
+  device_->EndScene();
+  device_->Present(nullptr, nullptr, 0, nullptr);
 }

@@ -4,7 +4,9 @@
 #include "gpu_tables/vertex_buffer_table.h"
 #include "platform/gfx/d3dx/d3dx_texture.h"
 #include "platform/os/resources.h"
-#include "shell/saver_shell.h"
+#include "diagnostics/run_log.h"
+#include "frame_host/frame_host.h"
+#include "settings/saver_settings.h"
 
 namespace {
 IDirect3DTexture8* LoadResourceTexture(IDirect3DDevice8* device, int id) {
@@ -27,7 +29,7 @@ IDirect3DTexture8* LoadResourceTexture(IDirect3DDevice8* device, int id) {
 }
 }  // namespace
 
-HRESULT SaverShell::DrawLoadingScreen(IDirect3DDevice8* d) {
+HRESULT FrameHost::DrawLoadingScreen(IDirect3DDevice8* d) {
   if (d == nullptr) return S_OK;
   screenQuad_ = -1;
   g_vertexBuffers.CreateVertices(screenQuad_, kFvfScreenVertex, 4);
@@ -40,7 +42,7 @@ HRESULT SaverShell::DrawLoadingScreen(IDirect3DDevice8* d) {
   constexpr int kImages[5] = {489, 492, 493, 494, 495};
   IDirect3DTexture8* textures[5] = {};
   for (int i = 0; i < 5; ++i) textures[i] = LoadResourceTexture(d, kImages[i]);
-  runLog_.Write("Load Loading Texture complete.");
+  log_.Write("Load Loading Texture complete.");
 
   DWORD savedBlend = 0, savedSrc = 0, savedDest = 0, savedAlphaOp = 0;
   d->GetRenderState(D3DRS_ALPHABLENDENABLE, &savedBlend);
@@ -80,13 +82,13 @@ HRESULT SaverShell::DrawLoadingScreen(IDirect3DDevice8* d) {
     frameParity_ = 1 - frameParity_;
     d->Present(nullptr, nullptr, 0, nullptr);
   }
-  runLog_.Write("Draw Loading Screen complete.");
+  log_.Write("Draw Loading Screen complete.");
 
   d->SetTexture(0, nullptr);
   for (IDirect3DTexture8* t : textures) {
     if (t != nullptr) t->Release();
   }
-  runLog_.Write("Unload Loading Data complete.");
+  log_.Write("Unload Loading Data complete.");
 
   d->SetRenderState(D3DRS_ALPHABLENDENABLE, savedBlend);
   d->SetRenderState(D3DRS_SRCBLEND, savedSrc);

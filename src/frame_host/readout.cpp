@@ -6,7 +6,9 @@
 #include "gpu_tables/texture_table.h"
 #include "gpu_tables/vertex_buffer_table.h"
 #include "platform/os/clock.h"
-#include "shell/saver_shell.h"
+#include "diagnostics/run_log.h"
+#include "frame_host/frame_host.h"
+#include "settings/saver_settings.h"
 
 namespace {
 constexpr const char* kGlyphEntries[kGlyphCount] = {
@@ -17,7 +19,7 @@ constexpr const char* kGlyphEntries[kGlyphCount] = {
 constexpr const char* kGlyphFolder = "Digits\\";
 }  // namespace
 
-void SaverShell::LoadDigitGlyphs(IDirect3DDevice8*) {
+void FrameHost::LoadDigitGlyphs() {
   ResourceView archive;
   OpenMediaResource(archive, kDigitsArchiveId);
   for (int g = 0; g < kGlyphCount; ++g) {
@@ -29,10 +31,10 @@ void SaverShell::LoadDigitGlyphs(IDirect3DDevice8*) {
                                                       kGlyphFolder);
     }
   }
-  runLog_.Write("Load Digit textures complete");
+  log_.Write("Load Digit textures complete");
 }
 
-void SaverShell::DrawReadout(IDirect3DDevice8* d) {
+void FrameHost::DrawReadout(IDirect3DDevice8* d) {
   // Without its quad the draws would repeat whatever buffer the scene bound last.
   if (d == nullptr || g_vertexBuffers.FormatOf(screenQuad_) == 0) return;
   d->SetRenderState(D3DRS_ZENABLE, FALSE);

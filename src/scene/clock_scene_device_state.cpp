@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "platform/gfx/d3d8.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
 
 D3DMATRIX SceneProjection() {
   // 54 degrees across and 44 up and down, whatever the back buffer's aspect.
@@ -17,7 +17,7 @@ D3DMATRIX SceneProjection() {
   return m;
 }
 
-HRESULT ClockSceneSaver::RestoreDeviceState(IDirect3DDevice8* d) {
+HRESULT ClockScene::RestoreDeviceState(IDirect3DDevice8* d) {
   if (d == nullptr) return E_FAIL;
   d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);

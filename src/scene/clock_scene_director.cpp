@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/gfx/gfx_scene_picture.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
 
 namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
@@ -39,7 +39,7 @@ bool FilmedTrack(const CameraTrackSet& set, int track) {
 }
 }  // namespace
 
-void ClockSceneSaver::DirectorStep(IDirect3DDevice8* device, float units) {
+void ClockScene::DirectorStep(IDirect3DDevice8* device, float units) {
   if (!shotSchedule.HasCurrent()) return;  // nothing to film: the camera stays where it is
   const ShotEntry shot = shotSchedule.entries[shotSchedule.current];
 
@@ -104,9 +104,9 @@ void ClockSceneSaver::DirectorStep(IDirect3DDevice8* device, float units) {
   }
 }
 
-void ClockSceneSaver::RebuildShotSchedule() { shotSchedule.Rebuild(trackSet, objectMap, random); }
+void ClockScene::RebuildShotSchedule() { shotSchedule.Rebuild(trackSet, objectMap, random); }
 
-void ClockSceneSaver::StartShot(const ShotEntry& entry) {
+void ClockScene::StartShot(const ShotEntry& entry) {
   if (entry.isObjectShot) {
     if (entry.index < 0 || entry.index >= objectMap.objectCount || !objectMap.objects) return;
     MapObject& o = objectMap.objects[static_cast<std::size_t>(entry.index)];
@@ -128,14 +128,14 @@ void ClockSceneSaver::StartShot(const ShotEntry& entry) {
   savedEye = trackSet.position;
 }
 
-void ClockSceneSaver::BeginTransition(IDirect3DDevice8* device) {
+void ClockScene::BeginTransition(IDirect3DDevice8* device) {
   // The last presented frame is the old shot's picture: copied, it costs no extra frame.
   if (shotFade.valid && FAILED(CopyScenePicture(device, shotFade.texture))) CaptureScene(device);
   shotFade.Start();
   ++cutCount;
 }
 
-void ClockSceneSaver::AdvanceShot() {
+void ClockScene::AdvanceShot() {
   shotSchedule.current += 1;
   if (shotSchedule.current >= shotSchedule.count) RebuildShotSchedule();
 }

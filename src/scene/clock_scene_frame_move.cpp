@@ -6,7 +6,7 @@
 #include "environment/date_glyphs.h"
 #include "platform/gfx/d3dx/d3dx_math.h"
 #include "platform/os/clock.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
 #include "scene/clock_text.h"
 #include "scene/time_of_day.h"
 #include "scene/view_matrix.h"
@@ -25,14 +25,17 @@ constexpr FixedView kFixedViews[] = {{17, 269.96f, -20.12f}, {18, 269.57f, -0.97
 
 }  // namespace
 
-HRESULT ClockSceneSaver::FrameMove(IDirect3DDevice8* device, float elapsedMs) {
+HRESULT ClockScene::Update(IDirect3DDevice8* device, const FrameClock& clock, FrameView& view) {
+  const HRESULT result = MoveOn(device, clock.elapsedMs);
+  view = frameView;  // also when nothing moved: the camera the load or the last update left
+  return result;
+}
+
+HRESULT ClockScene::MoveOn(IDirect3DDevice8* device, float elapsedMs) {
   if (device == nullptr) return E_FAIL;
   const HRESULT level = device->TestCooperativeLevel();
   if (level == D3DERR_DEVICELOST) return S_OK;
-  if (level == D3DERR_DEVICENOTRESET) {
-    lastFrameTime_ = static_cast<double>(timeGetTime());  // the pause is no frame's time
-    return level;
-  }
+  if (level == D3DERR_DEVICENOTRESET) return level;  // the frame host restarts its clock
   if (FAILED(level)) return level;
 
   const float units = elapsedMs * 0.01f;
@@ -111,7 +114,7 @@ HRESULT ClockSceneSaver::FrameMove(IDirect3DDevice8* device, float elapsedMs) {
   return S_OK;
 }
 
-void ClockSceneSaver::PlaceCamera(IDirect3DDevice8* device) {
+void ClockScene::PlaceCamera(IDirect3DDevice8* device) {
   const D3DMATRIX view = ViewFromCamera(eye, yaw, pitch);
   device->SetTransform(D3DTS_VIEW, &view);
   // The projection is the one RestoreDeviceState gave the device.

@@ -7,9 +7,10 @@
 #include "environment/date_glyphs.h"
 #include "media/media_file.h"
 #include "media/resource_view.h"
+#include "diagnostics/run_log.h"
 #include "gpu_tables/texture_table.h"
 #include "platform/os/clock.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
 #include "scene/clock_text.h"
 #include "scene/view_matrix.h"
 
@@ -19,7 +20,7 @@ struct PlacementXz {
   float x, z;
 };
 // Entries 1..15 around the dial: the hours 1..9, then the digit pairs of 10, 11 and 12.
-constexpr PlacementXz kPlacementXz[ClockSceneSaver::kPlacements] = {
+constexpr PlacementXz kPlacementXz[ClockScene::kPlacements] = {
     {-52.0f, -105.0f}, {-90.0f, -70.2f}, {-107.1f, -26.2f}, {-92.5f, 19.3f}, {-52.2f, 51.7f},
     {0.0f, 65.13f},    {52.2f, 51.7f},   {90.5f, 19.3f},    {107.1f, -26.2f}, {92.5f, -70.2f},
     {74.5f, -70.2f},   {56.0f, -105.0f}, {38.0f, -105.0f},  {9.0f, -115.0f},  {-9.0f, -115.0f}};
@@ -41,11 +42,16 @@ TextureRef LoadSceneTexture(ResourceView& archive, const char* fileName) {
   return g_textureTable.LoadFromMemory(file.data(), file.size(), fileName, "Texture\\");
 }
 
+void Log(const SceneContext& context, const char* text) {
+  if (context.log != nullptr) context.log->Write(text);
+}
+
 }  // namespace
 
 // Between its steps the load gives up when a stop signal has come or a host took its window
 // away: the run then ends without the rest of the scene.
-HRESULT ClockSceneSaver::LoadScene(IDirect3DDevice8* device) {
+HRESULT ClockScene::Load(IDirect3DDevice8* device, const SceneContext& context) {
+  auto stop = [&context] { return context.shouldStop && context.shouldStop(); };
   ResourceView archive;
   OpenMediaResource(archive, kSceneArchiveId);
   if (seedOverride_) {
@@ -71,7 +77,7 @@ HRESULT ClockSceneSaver::LoadScene(IDirect3DDevice8* device) {
     }
   }
 
-  if (LoadShouldStop()) return E_ABORT;
+  if (stop()) return E_ABORT;
   for (int k = 0; k < kNumeralModels; ++k) {
     char entry[32], display[32];
     std::snprintf(entry, sizeof entry, "Models\\%d.emd", k);
@@ -91,7 +97,7 @@ HRESULT ClockSceneSaver::LoadScene(IDirect3DDevice8* device) {
     if (i == 9 || i == 12 || i == 13) p.y += 2.0f;  // entries 10, 13 and 14 sit on a rise
   }
 
-  if (LoadShouldStop()) return E_ABORT;
+  if (stop()) return E_ABORT;
   handPivots[0] = {0, 73.0f, 15.0f};
   handPivots[1] = {0, 71.0f, 15.0f};
   handPivots[2] = {0, 70.0f, 15.0f};
@@ -101,7 +107,7 @@ HRESULT ClockSceneSaver::LoadScene(IDirect3DDevice8* device) {
   LoadClockModel(archive, hourHand, "Models\\HourArrow.emd", "Models//HourArrow.emd", 0.17f);
   LoadClockModel(archive, rod, "Models\\Rod.emd", "Models//Rod.emd", 14.5f);
 
-  if (LoadShouldStop()) return E_ABORT;
+  if (stop()) return E_ABORT;
   if (MediaFile file(archive, "Data/grass.egr"); file) {
     grassField.LoadCells(file.data(), file.size());
   } else {
@@ -118,31 +124,31 @@ HRESULT ClockSceneSaver::LoadScene(IDirect3DDevice8* device) {
   }
   grassField.Build(device);
   objectMap.trackSet = &trackSet;
-  if (LoadShouldStop()) return E_ABORT;
+  if (stop()) return E_ABORT;
 
   if (MediaFile file(archive, "Data/Map.emp"); file) {
     objectMap.Load(device, "Data/Map.emp", file.data(), file.size());
   }
 
-  if (LoadShouldStop()) return E_ABORT;
+  if (stop()) return E_ABORT;
   sun.CreateQuad(device);
   sun.LoadTextures();
   sun.angleA = -28.0f;
   sun.angleB = 25.0f;
   sun.distance = 100.0f;
-  runLog_.Write("Sun Loaded.");
+  Log(context, "Sun Loaded.");
 
-  if (LoadShouldStop()) return E_ABORT;
+  if (stop()) return E_ABORT;
   skyBox.BuildGeometry(device);
   skyBox.setCount = SkyBox::kSets;
   skyBox.LoadTextures();
-  runLog_.Write("SkyBox Loaded.");
+  Log(context, "SkyBox Loaded.");
 
   if (trackSet.trackCount > 0) trackSet.StartTrack(trackSet.currentTrack, 0);
   yaw = trackSet.yaw;
   pitch = trackSet.pitch;
 
-  shotFade.Create(device, presentParams_.BackBufferFormat, presentParams_.AutoDepthStencilFormat);
+  shotFade.Create(device, context.backBufferFormat, context.depthFormat);
   shotFade.fadingIn = false;
   shotFade.speed = 30.0f;
   shotFade.alpha = 0;
@@ -172,15 +178,15 @@ HRESULT ClockSceneSaver::LoadScene(IDirect3DDevice8* device) {
   savedDistance = 0;
   savedSegment = 0;
 
-  if (LoadShouldStop()) return E_ABORT;
+  if (stop()) return E_ABORT;
   for (int k = 0; k < GrassField::kTypes; ++k) {
     char name[16];
     std::snprintf(name, sizeof name, "grass0%i.tga", k);
     grassField.grassTextures[k].texture = LoadSceneTexture(archive, name);
   }
   sphereMap = LoadSceneTexture(archive, "spheremap2.bmp");
-  runLog_.Write("Textures was Loaded.");
-  runLog_.Write("");
+  Log(context, "Textures was Loaded.");
+  Log(context, "");
 
   PlaceCamera(device);
   return S_OK;

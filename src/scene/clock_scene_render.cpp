@@ -1,10 +1,10 @@
 // The frame's picture: the scene's passes in a fixed order, the cut's cross-fade over them,
-// the shell's read-outs, and the old shot's picture drawn again into the fade's texture where
+// and the old shot's picture drawn again into the fade's texture where
 // the device keeps no copy of the last frame.
 #include "gpu_tables/texture_table.h"
 #include "platform/gfx/gfx_recording.h"
 #include "platform/gfx/gfx_scene_picture.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
 
 namespace {
 
@@ -58,23 +58,18 @@ void LitModelStates(IDirect3DDevice8* d) {
 
 }  // namespace
 
-HRESULT ClockSceneSaver::Render(IDirect3DDevice8* device) {
-  if (device == nullptr) return E_FAIL;
-  device->BeginScene();
+void ClockScene::Draw(IDirect3DDevice8* device, const FrameView& view) {
+  if (device == nullptr) return;
   BeginScenePicture(device);  // at the render scale; the read-outs come after, at full size
-  SceneRender(device, frameView);
+  SceneRender(device, view);
   if (shotFade.alpha > 0) {
     Rs(device, D3DRS_ALPHABLENDENABLE, TRUE);
     shotFade.Draw(device);
   }
   EndScenePicture(device);
-  DrawReadout(device);
-  device->EndScene();
-  device->Present(nullptr, nullptr, 0, nullptr);
-  return S_OK;
 }
 
-void ClockSceneSaver::SceneRender(IDirect3DDevice8* d, const FrameView& frame) {
+void ClockScene::SceneRender(IDirect3DDevice8* d, const FrameView& frame) {
   MarkRecording(d, "clear");
   d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
 
@@ -199,7 +194,7 @@ void ClockSceneSaver::SceneRender(IDirect3DDevice8* d, const FrameView& frame) {
   Rs(d, D3DRS_ALPHABLENDENABLE, FALSE);
 }
 
-void ClockSceneSaver::CaptureScene(IDirect3DDevice8* d) {
+void ClockScene::CaptureScene(IDirect3DDevice8* d) {
   if (!shotFade.valid || d == nullptr) return;
   d->BeginScene();
   IDirect3DSurface8* oldTarget = nullptr;
@@ -222,9 +217,8 @@ void ClockSceneSaver::CaptureScene(IDirect3DDevice8* d) {
   if (oldTarget != nullptr) oldTarget->Release();
 }
 
-HRESULT ClockSceneSaver::ReleaseDeviceObjects() {
+void ClockScene::Release() {
   shotFade.Release();
   grassField.Release();
   sun.ReleaseQuad();
-  return S_OK;
 }

@@ -1,7 +1,7 @@
 #include "scene/clock_scene_sound.h"
 
 #include "platform/os/resources.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
 
 namespace {
 
@@ -52,11 +52,14 @@ void StopSceneSound(AudioSystem& audio, const SaverSettings& settings) {
   if (SoundWanted(settings)) audio.Close();
 }
 
-void ClockSceneSaver::InitSound() {
-  const SceneSoundResources res = FindSceneSoundResources(settings_.Music != 0, settings_.SFX != 0);
-  const SceneSoundIndices idx = StartSceneSound(audio_, settings_, mainWindow_, res, runLog_);
+void ClockScene::StartSound(const SceneContext& context) {
+  const SaverSettings& settings = *context.settings;
+  const SceneSoundResources res = FindSceneSoundResources(settings.Music != 0, settings.SFX != 0);
+  const SceneSoundIndices idx = StartSceneSound(audio_, settings, context.window, res, *context.log);
   musicIndex_ = idx.music;
   effectIndex_ = idx.effect;
 }
 
-void ClockSceneSaver::StopSound() { StopSceneSound(audio_, settings_); }
+void ClockScene::StopSound(const SceneContext& context) {
+  StopSceneSound(audio_, *context.settings);
+}

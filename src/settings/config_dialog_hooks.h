@@ -1,5 +1,5 @@
 // The application's part in the configuration dialog: its own settings and controls. The
-// shell's hooks of the same names; ShellDialogHooks forwards to them.
+// scene's hooks of the same names; ShellDialogHooks forwards to them.
 #pragma once
 #include "platform/os/types.h"
 
@@ -13,7 +13,7 @@ class ConfigDialogHooks {
   virtual LRESULT AppDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) = 0;
 };
 
-// Forwards to any object with the five hooks (the shell), without this folder knowing it.
+// Forwards to any object with the five hooks (the scene), without this folder knowing it.
 template <typename Shell>
 class ShellDialogHooks : public ConfigDialogHooks {
  public:

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/saver_shell.h"
+#include "shell/saver_windows.h"
 
-void SaverShell::EnumerateMonitors() {
+void SaverWindows::EnumerateMonitors() {
   monitorCount_ = 0;
   DISPLAY_DEVICEA device{};
   device.cb = sizeof device;

@@ -4,10 +4,7 @@
 
 #include <cstdio>
 
-#include "frame_host/device_options.h"
-#include "frame_host/gamma.h"
 #include "gpu_tables/texture_table.h"
-#include "gpu_tables/vertex_buffer_table.h"
 #include "platform/gfx/gfx_readback.h"
 #include "platform/os/clock.h"
 #include "platform/os/pending_file.h"
@@ -16,58 +13,23 @@
 #include "shell/saver_shell.h"
 
 int SaverShell::StartHeadless(std::uint32_t width, std::uint32_t height) {
-  captions_.Load();
-  InitDefaults();
-  runLog_.SetEnabled(false);
-  adapters_.captions = &captions_;
+  session_.captions.Load();
+  scene_.InitDefaults(session_.defaultsTable);
+  session_.log.SetEnabled(false);
+  frameHost_.adapters().captions = &session_.captions;
   IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
   if (d3d == nullptr) {
     std::fprintf(stderr, "marwick3d: OpenGL could not start without a screen (EGL on Mesa is "
                          "needed)\n");
     return exitCode_ = 1;
   }
-  if (adapters_.InitWith(d3d, &runLog_) != 0) {  // the list owns d3d from here
-    std::fprintf(stderr, "marwick3d: no usable display adapter\n");
-    return exitCode_ = 1;
-  }
-
   // The user's settings, as a real run reads them; the size is the request's. A picture run
   // changes nothing but its picture: a fresh account keeps having no settings file.
   ReadWithoutCreatingKey();
-  ReadSettings(settings_);
-  ReadAppSettings();
-  settings_.ShowFPS = 0;  // no frame rate exists for a picture made off-line
-
-  presentParams_ = D3DPRESENT_PARAMETERS{};
-  presentParams_.BackBufferWidth = width;
-  presentParams_.BackBufferHeight = height;
-  presentParams_.BackBufferFormat = D3DFMT_X8R8G8B8;
-  presentParams_.BackBufferCount = 1;
-  presentParams_.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  presentParams_.hDeviceWindow = 0;
-  presentParams_.Windowed = FALSE;
-  presentParams_.EnableAutoDepthStencil = TRUE;
-  const D3DFORMAT format = presentParams_.BackBufferFormat;
-  const DeviceOptions options = ChooseDeviceOptions(
-      d3d, adapters_.Selected(), format, static_cast<D3DMULTISAMPLE_TYPE>(settings_.FSAA));
-  presentParams_.AutoDepthStencilFormat = options.depthFormat;
-  presentParams_.MultiSampleType = options.multisample;
-  const DWORD flags = options.behaviour;
-
-  device_ = nullptr;
-  if (CreateOffscreenDevice(d3d, D3DADAPTER_DEFAULT, flags, &presentParams_, &device_) !=
-      D3D_OK) {
-    device_ = nullptr;
-    std::fprintf(stderr, "marwick3d: no %ux%u device could be created without a screen\n",
-                 width, height);
-    return exitCode_ = 1;
-  }
-  g_textureTable.Init(d3d, device_, format, 0);
-  g_vertexBuffers.Init(device_, 0);
-  ApplyGamma(device_, settings_.GmCntrl);
-  RestoreDeviceState(device_);
-  DrawLoadingScreen(device_);  // also makes the screen quad the read-out draws with
-  LoadDigitGlyphs(device_);
+  ReadSettings(session_.settings);
+  scene_.ReadAppSettings();
+  session_.settings.ShowFPS = 0;  // no frame rate exists for a picture made off-line
+  if (frameHost_.SetUpHeadless(d3d, width, height) != 0) return exitCode_ = 1;
   return 0;
 }
 
@@ -97,20 +59,20 @@ int SaverShell::RunSnapshot(const SnapshotRequest& request) {
   g_textureTable.cacheFolder = platform::UserCacheFolder();  // the same bytes with or without
   int result = StartHeadless(request.width, request.height);
   if (result == 0) {
-    LoadScene(device_);
-    AfterSceneLoad(device_);
+    IDirect3DDevice8* device = frameHost_.device();
+    scene_.Load(device, SceneContextNow());
     // The first frame after loading comes at once, as in the run loop; then whole frames.
-    FrameMove(device_, 0.0f);
+    frameHost_.UpdateScene(0.0f);
     const std::uint64_t steps = request.Steps();
     for (std::uint64_t i = 0; i < steps; ++i) {
       platform::AdvanceLocalTimeOverride(static_cast<DWORD>(SnapshotRequest::kStepMs));
-      FrameMove(device_, SnapshotRequest::kStepMs);
+      frameHost_.UpdateScene(SnapshotRequest::kStepMs);
     }
-    Render(device_);
+    frameHost_.DrawFrame();
 
     GfxImage image;
     std::string error;
-    if (ReadPresentedFrame(device_, &image) != D3D_OK) {
+    if (ReadPresentedFrame(device, &image) != D3D_OK) {
       std::fprintf(stderr, "marwick3d: the picture could not be read back from the device\n");
       result = 1;
     } else {

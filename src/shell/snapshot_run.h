@@ -7,7 +7,7 @@
 // so nothing the picture shows depends on how fast this machine draws: with the same start
 // time, seconds, seed and size the file is the same, byte for byte.
 //
-//   ClockSceneSaver app;
+//   ClockScene app;
 //   app.SetRandomSeed(seed);                       // the scene's generator
 //   platform::SetLocalTimeOverride(at);            // optional: the start time
 //   return app.RunSnapshot(request);               // 0, or 1 after a message on stderr

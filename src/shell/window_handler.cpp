@@ -1,6 +1,5 @@
 // The instance window handler: the exit rules of every mode, the preview picture, the
-// timers. What it does not consume goes to the DefaultWindowProc hook.
-#include "platform/window/bitmap.h"
+// timers. What it does not consume goes to the system's default handling.
 #include "platform/window/messages.h"
 #include "shell/saver_shell.h"
 #include "shell/saver_window_class.h"
@@ -13,57 +12,52 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 LRESULT SaverShell::WindowHandler(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
-      if (mode_ == Preview && previewBitmap_ == 0) {
-        previewBitmap_ = LoadBitmapA(instance_, 432);  // 155 x 115; absent: nothing is painted
-      }
+      if (session_.mode == Preview) windows_.LoadPreviewPicture(session_.instance);
       break;
     case WM_DESTROY:
     case WM_CLOSE:
       quit_ = 1;
       return 1;  // WM_CLOSE does not destroy the window here; the run loop ends first
     case WM_PAINT:
-      if (mode_ == Preview) {
-        BITMAP info{};
-        if (previewBitmap_ != 0 && GetObjectA(previewBitmap_, sizeof info, &info) != 0) {
-          BitBltBitmap(window, 0, 0, info.bmWidth, info.bmHeight, previewBitmap_, 0, 0);
-        }
+      if (session_.mode == Preview) {
+        windows_.PaintPreview(window);
         return 0;
       }
       break;
     case WM_ACTIVATEAPP:
-      if (wParam == 0 && mode_ != Test) return RequestQuit();
+      if (wParam == 0 && session_.mode != Test) return RequestQuit();
       break;
     case WM_SETCURSOR:
-      if (mode_ == Saver) return 1;  // the cursor stays hidden
+      if (session_.mode == Saver) return 1;  // the cursor stays hidden
       break;
     case WM_KEYDOWN:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      if (mode_ != Test) return RequestQuit();
+      if (session_.mode != Test) return RequestQuit();
       break;
     case WM_SYSCOMMAND:
-      if (mode_ == Saver && (wParam == SC_CLOSE || wParam == SC_NEXTWINDOW ||
+      if (session_.mode == Saver && (wParam == SC_CLOSE || wParam == SC_NEXTWINDOW ||
                              wParam == SC_PREVWINDOW || wParam == SC_SCREENSAVE)) {
         return RequestQuit();
       }
       break;
     case WM_TIMER:
       if (wParam == 1) {
-        previewLoop_ = 0;
+        windows_.EndPreviewPreLoop();
         KillTimer(window, 1);
       } else if (wParam == 7) {
-        TickFramesPerSecond();
+        frameHost_.TickFramesPerSecond();
       }
       break;
     case WM_MOUSEMOVE:
-      if (mode_ != Preview && settings_.ExitOnMouseMove != 0) {
+      if (session_.mode != Preview && session_.settings.ExitOnMouseMove != 0) {
         --mouseMoveAllowance_;
         if (mouseMoveAllowance_ < 0) return RequestQuit();
       }
       break;
     case WM_POWERBROADCAST:
-      if (wParam == PBT_APMSUSPEND && verifyScreenSavePwd_ == nullptr) return RequestQuit();
+      if (wParam == PBT_APMSUSPEND && password_.verify == nullptr) return RequestQuit();
       break;
     case WM_USER:
       SetTimer(window, 1, 500, nullptr);
@@ -71,5 +65,5 @@ LRESULT SaverShell::WindowHandler(HWND window, UINT message, WPARAM wParam, LPAR
     default:
       break;
   }
-  return DefaultWindowProc(window, message, wParam, lParam);
+  return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -4,8 +4,9 @@
 #include "audio/audio_library.h"
 #include "audio_fixtures.h"
 #include "platform/os/resources.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
 #include "scene/clock_scene_sound.h"
+#include "shell/saver_session.h"
 
 TEST(SceneSoundResources, only_the_resources_asked_for_are_looked_up) {
   const SceneSoundResources none = FindSceneSoundResources(false, false);
@@ -26,13 +27,17 @@ class ClockSceneSoundTest : public LoopbackAudioTest {};
 // The defaults turn music and effects on at 75 percent; whatever sounds this build embeds are
 // started, and StopSound releases everything.
 TEST_F(ClockSceneSoundTest, init_sound_with_the_defaults_opens_the_audio_and_stop_sound_closes_it) {
-  ClockSceneSaver app;
-  ASSERT_NE(app.settings().Music, 0);
-  ASSERT_NE(app.settings().SFX, 0);
-  app.InitSound();
+  ClockScene app;
+  SaverSession session;  // the settings at their defaults
+  SceneContext context;
+  context.settings = &session.settings;
+  context.log = &session.log;
+  ASSERT_NE(session.settings.Music, 0);
+  ASSERT_NE(session.settings.SFX, 0);
+  app.StartSound(context);
   EXPECT_TRUE(app.audio().available());
   EXPECT_TRUE(AudioLibraryLoaded());
-  EXPECT_EQ(app.audio().volume(), app.settings().MusicVolume);
+  EXPECT_EQ(app.audio().volume(), session.settings.MusicVolume);
   const SceneSoundResources res = FindSceneSoundResources(true, true);
   EXPECT_EQ(app.audio().streamCount(), res.music != nullptr ? 1 : 0);
   EXPECT_EQ(app.audio().sampleCount(), res.effect != nullptr ? 1 : 0);
@@ -42,7 +47,7 @@ TEST_F(ClockSceneSoundTest, init_sound_with_the_defaults_opens_the_audio_and_sto
   if (res.effect != nullptr) {
     EXPECT_TRUE(app.audio().sample(0).valid) << "the embedded effect decodes";
   }
-  app.StopSound();
+  app.StopSound(context);
   EXPECT_FALSE(app.audio().available());
   EXPECT_FALSE(AudioLibraryLoaded());
 }

@@ -11,7 +11,7 @@
 #include "gpu_tables/vertex_buffer_table.h"
 #include "platform/gfx/d3dx/d3dx_math.h"
 #include "platform/gfx/gfx_readback.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
 #include "support/recording_device.h"
 #include "world/terrain_map.h"
 

@@ -14,13 +14,13 @@ const RecordedCall* NthCall(const RecordingControl& rec, const char* name, int n
 }  // namespace
 
 TEST_F(DeviceTest, the_selected_mode_makes_the_device_and_the_loading_screen_is_presented_twice) {
-  shell->adapters().Init(nullptr);
-  shell->adapters().SelectMode(1024, 768, 32, 0);
+  host->adapters().Init(nullptr);
+  host->adapters().SelectMode(1024, 768, 32, 0);
   window = platform::headless::AddForeignWindow("Test", "Test", RECT{0, 0, 600, 400});
-  const std::uint32_t parity = shell->frameParity();
-  ASSERT_EQ(shell->SetUpDevice(window), 0);
-  ASSERT_NE(shell->device(), nullptr);
-  const D3DPRESENT_PARAMETERS& pp = shell->presentParams();
+  const std::uint32_t parity = host->frameParity();
+  ASSERT_EQ(host->SetUpDevice(window, false), 0);
+  ASSERT_NE(host->device(), nullptr);
+  const D3DPRESENT_PARAMETERS& pp = host->presentParams();
   EXPECT_EQ(pp.BackBufferWidth, 1024u);
   EXPECT_EQ(pp.BackBufferHeight, 768u);
   EXPECT_EQ(pp.BackBufferFormat, D3DFMT_X8R8G8B8);
@@ -28,28 +28,27 @@ TEST_F(DeviceTest, the_selected_mode_makes_the_device_and_the_loading_screen_is_
   EXPECT_EQ(pp.EnableAutoDepthStencil, TRUE);
   EXPECT_EQ(pp.AutoDepthStencilFormat, D3DFMT_D32);
   EXPECT_EQ(pp.SwapEffect, D3DSWAPEFFECT_DISCARD);
-  EXPECT_EQ(shell->restores, 1);
+  EXPECT_EQ(scene.restores, 1);
   EXPECT_EQ(rec.Count("Present"), 2u);
-  EXPECT_EQ(shell->frameParity(), parity);  // two flips: back where it was
+  EXPECT_EQ(host->frameParity(), parity);  // two flips: back where it was
   const RecordedCall* create = rec.Last("CreateDevice");
   ASSERT_NE(create, nullptr);
   EXPECT_EQ(create->args[3], D3DCREATE_HARDWARE_VERTEXPROCESSING);
   EXPECT_GE(g_vertexBuffers.vertexCount(), 1);  // the read-out's screen quad
 }
 
-TEST_F(DeviceTest, the_saver_is_full_screen_and_the_preview_and_test_windows_are_windowed) {
-  for (const SaverMode mode : {SaverMode::Saver, SaverMode::Preview, SaverMode::Test}) {
-    shell = std::make_unique<DeviceShell>();
-    shell->settings_.UseDesktopSettings = 1;  // the window's own size
-    shell->mode_ = mode;
-    ASSERT_EQ(SetUpDevice(), 0) << mode;
-    const D3DPRESENT_PARAMETERS& pp = shell->presentParams();
-    EXPECT_EQ(pp.Windowed, mode == SaverMode::Saver ? FALSE : TRUE) << mode;
-    EXPECT_EQ(pp.BackBufferWidth, 600u) << mode;
-    EXPECT_EQ(pp.BackBufferHeight, 400u) << mode;
+TEST_F(DeviceTest, a_device_is_full_screen_or_windowed_as_asked_at_the_window_size) {
+  for (const bool windowed : {false, true}) {
+    host = std::make_unique<FrameHost>(scene, settings, log);
+    settings.UseDesktopSettings = 1;  // the window's own size
+    ASSERT_EQ(SetUpDevice(windowed), 0) << windowed;
+    const D3DPRESENT_PARAMETERS& pp = host->presentParams();
+    EXPECT_EQ(pp.Windowed, windowed ? TRUE : FALSE) << windowed;
+    EXPECT_EQ(pp.BackBufferWidth, 600u) << windowed;
+    EXPECT_EQ(pp.BackBufferHeight, 400u) << windowed;
     const RecordedCall* create = rec.Last("CreateDevice");
     ASSERT_NE(create, nullptr);
-    EXPECT_EQ(create->args[2], static_cast<DWORD>(window)) << mode;
+    EXPECT_EQ(create->args[2], static_cast<DWORD>(window)) << windowed;
   }
 }
 
@@ -62,24 +61,23 @@ TEST_F(DeviceTest, a_refused_device_falls_back_to_a_safe_one_then_gives_up) {
   EXPECT_EQ(safe->args[4], 640u);
   EXPECT_EQ(safe->args[5], 480u);
   EXPECT_EQ(safe->args[6], static_cast<DWORD>(D3DFMT_R5G6B5));
-  EXPECT_EQ(shell->presentParams().AutoDepthStencilFormat, D3DFMT_D16);
-  EXPECT_EQ(shell->presentParams().MultiSampleType, D3DMULTISAMPLE_NONE);
+  EXPECT_EQ(host->presentParams().AutoDepthStencilFormat, D3DFMT_D16);
+  EXPECT_EQ(host->presentParams().MultiSampleType, D3DMULTISAMPLE_NONE);
 
   rec.failCreateDevice = 2;
-  DeviceShell second;
-  second.settings_.UseDesktopSettings = 0;
+  FrameHost second(scene, settings, log);
   second.adapters().Init(nullptr);
-  EXPECT_EQ(second.SetUpDevice(window), 2);
+  EXPECT_EQ(second.SetUpDevice(window, false), 2);
   EXPECT_EQ(second.device(), nullptr);
 }
 
 TEST_F(DeviceTest, desktop_settings_take_the_window_size_and_no_24_bit_back_buffer) {
   rec.desktop = {1280, 1024, 60, D3DFMT_R8G8B8};
-  shell->settings_.UseDesktopSettings = 1;
+  settings.UseDesktopSettings = 1;
   ASSERT_EQ(SetUpDevice(), 0);
-  EXPECT_EQ(shell->presentParams().BackBufferWidth, 600u);
-  EXPECT_EQ(shell->presentParams().BackBufferHeight, 400u);
-  EXPECT_EQ(shell->presentParams().BackBufferFormat, D3DFMT_R5G6B5);
+  EXPECT_EQ(host->presentParams().BackBufferWidth, 600u);
+  EXPECT_EQ(host->presentParams().BackBufferHeight, 400u);
+  EXPECT_EQ(host->presentParams().BackBufferFormat, D3DFMT_R5G6B5);
 }
 
 TEST_F(DeviceTest, no_hardware_vertex_shaders_means_software_processing) {
@@ -89,10 +87,10 @@ TEST_F(DeviceTest, no_hardware_vertex_shaders_means_software_processing) {
 }
 
 TEST_F(DeviceTest, the_gamma_setting_reaches_the_device_ramp) {
-  shell->settings_.GmCntrl = 200;
+  settings.GmCntrl = 200;
   ASSERT_EQ(SetUpDevice(), 0);
   D3DGAMMARAMP ramp{};
-  shell->device()->GetGammaRamp(&ramp);
+  host->device()->GetGammaRamp(&ramp);
   EXPECT_EQ(ramp.red[0], 38325);
   EXPECT_EQ(ramp.blue[255], 65355);
 }

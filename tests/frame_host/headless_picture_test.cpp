@@ -13,14 +13,11 @@
 #include "gpu_tables/vertex_buffer_table.h"
 #include "platform/gfx/jpeg_encoder.h"
 #include "platform/gfx/gfx_readback.h"
-#include "shell/saver_shell.h"
+#include "diagnostics/run_log.h"
+#include "frame_host/frame_host.h"
+#include "settings/saver_settings.h"
 
 namespace {
-class PictureShell : public SaverShell {
- public:
-  using SaverShell::settings_;
-};
-
 std::vector<std::uint8_t> Bmp24(int w, int h, std::uint32_t rgb) {
   const int row = (w * 3 + 3) / 4 * 4;
   std::vector<std::uint8_t> f(static_cast<std::size_t>(54 + row * h), 0);
@@ -74,14 +71,17 @@ void ExpectNear(D3DCOLOR got, std::uint32_t want, int tolerance, const char* wha
 
 TEST(HeadlessPicture, textures_from_each_format_reach_the_screen_through_the_gamma) {
   SelectDirect3DBackend({.displayWidth = 640, .displayHeight = 480});
-  auto shell = std::make_unique<PictureShell>();
-  shell->settings_.UseDesktopSettings = 0;
-  shell->settings_.GmCntrl = 50;  // darker: entry i of the ramp is 156 * i
+  Scene scene;  // the framework's own
+  SaverSettings settings{};
+  RunLog log;
+  auto shell = std::make_unique<FrameHost>(scene, settings, log);
+  settings.UseDesktopSettings = 0;
+  settings.GmCntrl = 50;  // darker: entry i of the ramp is 156 * i
   if (shell->adapters().Init(nullptr) != 0) {
     GTEST_SKIP() << "no OpenGL on this machine (EGL could not start)";
   }
   shell->adapters().SelectMode(640, 480, 32, 0);
-  ASSERT_EQ(shell->SetUpDevice(0), 0);
+  ASSERT_EQ(shell->SetUpDevice(0, false), 0);
   IDirect3DDevice8* d = shell->device();
   ASSERT_NE(d, nullptr);
 

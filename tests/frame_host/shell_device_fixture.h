@@ -1,31 +1,28 @@
-// A SaverShell whose Direct3D is the recording backend, with its settings in reach and its
-// frame hooks counted: for the device set-up and the frame step.
+// A frame host whose Direct3D is the recording backend, serving a scene that counts its
+// updates, draws and state restores: for the device set-up and the frame step.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "diagnostics/run_log.h"
+#include "frame_host/frame_host.h"
 #include "platform/gfx/gfx_recording.h"
 #include "platform/os/clock.h"
 #include "platform/window/headless/headless_windows.h"
-#include "shell/saver_shell.h"
+#include "settings/saver_settings.h"
 
-class DeviceShell : public SaverShell {
+class CountingScene : public Scene {
  public:
-  using SaverShell::lastFrameTime_;
-  using SaverShell::mode_;
-  using SaverShell::settings_;
-
-  HRESULT FrameMove(IDirect3DDevice8*, float elapsedMs) override {
+  HRESULT Update(IDirect3DDevice8*, const FrameClock& clock, FrameView&) override {
     ++moves;
-    lastElapsed = elapsedMs;
+    lastElapsed = clock.elapsedMs;
     return S_OK;
   }
-  HRESULT Render(IDirect3DDevice8*) override {
-    ++renders;
-    return S_OK;
-  }
+  void Draw(IDirect3DDevice8*, const FrameView&) override { ++renders; }
   HRESULT RestoreDeviceState(IDirect3DDevice8* device) override {
     ++restores;
-    return SaverShell::RestoreDeviceState(device);
+    return Scene::RestoreDeviceState(device);
   }
   int moves = 0, renders = 0, restores = 0;
   float lastElapsed = -1;
@@ -37,23 +34,26 @@ class DeviceTest : public ::testing::Test {
     platform::headless::Install();
     platform::SetTickOffset(0);
     SelectDirect3DBackend({.backend = GfxBackend::Recording, .recording = &rec});
-    shell = std::make_unique<DeviceShell>();
-    shell->settings_.UseDesktopSettings = 0;
+    settings.UseDesktopSettings = 0;
+    host = std::make_unique<FrameHost>(scene, settings, log);
   }
   void TearDown() override {
-    shell.reset();
+    host.reset();
     SelectDirect3DBackend({});
     platform::SetTickOffset(0);
     platform::headless::Uninstall();
   }
   // The adapter list, then the device on a window of the headless backend.
-  int SetUpDevice() {
-    EXPECT_EQ(shell->adapters().Init(nullptr), 0);
+  int SetUpDevice(bool windowed = false) {
+    EXPECT_EQ(host->adapters().Init(nullptr), 0);
     window = platform::headless::AddForeignWindow("Test", "Test", RECT{0, 0, 600, 400});
-    return shell->SetUpDevice(window);
+    return host->SetUpDevice(window, windowed);
   }
 
   RecordingControl rec;
-  std::unique_ptr<DeviceShell> shell;
+  CountingScene scene;
+  SaverSettings settings{};
+  RunLog log;
+  std::unique_ptr<FrameHost> host;
   HWND window = 0;
 };

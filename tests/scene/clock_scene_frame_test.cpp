@@ -210,7 +210,7 @@ TEST_F(SceneFixture, the_frame_view_is_the_camera_the_device_was_given_and_no_pa
   for (const char* when : {"2009-03-05 13:30:01", "2009-03-05 23:30:00"}) {
     dev.rec.Clear();
     At(when);
-    scene->Render(dev.device);
+    Render();
     for (const RecordedCall& c : dev.rec.calls) {
       if (c.name != "GetTransform") continue;
       EXPECT_NE(c.args[0], static_cast<DWORD>(D3DTS_VIEW)) << when;
@@ -218,11 +218,11 @@ TEST_F(SceneFixture, the_frame_view_is_the_camera_the_device_was_given_and_no_pa
     }
     // The fixed-function passes draw through the device's matrices, the others through the
     // record: they must be the same bits, or the pictures would change.
-    const FrameView& frame = scene->frameView;
-    D3DMATRIX view{}, projection{};
-    dev.device->GetTransform(D3DTS_VIEW, &view);
+    const FrameView& frame = view;  // what the update handed out
+    D3DMATRIX deviceView{}, projection{};
+    dev.device->GetTransform(D3DTS_VIEW, &deviceView);
     dev.device->GetTransform(D3DTS_PROJECTION, &projection);
-    EXPECT_EQ(std::memcmp(&view, &frame.view, sizeof view), 0) << when;
+    EXPECT_EQ(std::memcmp(&deviceView, &frame.view, sizeof deviceView), 0) << when;
     EXPECT_EQ(std::memcmp(&projection, &frame.projection, sizeof projection), 0) << when;
     EXPECT_EQ(frame.sceneTime, scene->sceneTime) << when;
     EXPECT_EQ(std::memcmp(&frame.eye, &scene->eye, sizeof frame.eye), 0) << when;

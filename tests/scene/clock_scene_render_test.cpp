@@ -1,5 +1,6 @@
 // The scene's passes in order with the states each relies on, recorded at chosen hours, and
 // the loading of the fifteen numerals.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,9 +16,9 @@ struct Frame {
   std::map<std::string, int> draws;
 };
 
-Frame Record(RecordingDevice& dev, ClockSceneSaver& scene) {
+Frame Record(RecordingDevice& dev, const std::function<void()>& render) {
   dev.rec.Clear();
-  scene.Render(dev.device);
+  render();
   Frame frame;
   std::string pass = "before";
   for (const RecordedCall& call : dev.rec.calls) {
@@ -52,7 +53,7 @@ TEST_F(SceneFixture, passes_follow_the_hour) {
   };
   for (const Case& c : cases) {
     At(c.when);
-    const Frame frame = Record(dev, *scene);
+    const Frame frame = Record(dev, [&] { Render(); });
     EXPECT_EQ(frame.passes, c.passes) << c.when;
   }
 }
@@ -61,11 +62,11 @@ TEST_F(SceneFixture, each_pass_sets_the_states_it_relies_on) {
   LoadAt("2009-03-05 23:30:00");
   FilmOnly(17);
   At("2009-03-05 23:30:00");
-  for (auto& plane : scene->frameView.frustumPlanes) {  // nothing culled: every model of the clock draws
+  for (auto& plane : view.frustumPlanes) {  // nothing culled: every model of the clock draws
     plane[0] = plane[1] = plane[2] = 0;
     plane[3] = 1;
   }
-  Frame night = Record(dev, *scene);
+  Frame night = Record(dev, [&] { Render(); });
   EXPECT_EQ(night.states["sky"][D3DRS_ZENABLE], FALSE);
   EXPECT_EQ(night.states["sky"][D3DRS_DESTBLEND], D3DBLEND_INVSRCALPHA);
   EXPECT_EQ(night.states["moon"][D3DRS_ALPHAREF], 0u);
@@ -85,7 +86,7 @@ TEST_F(SceneFixture, each_pass_sets_the_states_it_relies_on) {
   EXPECT_GE(night.draws["terrain"], 1);
 
   At("2009-03-05 12:00:00");
-  Frame noon = Record(dev, *scene);
+  Frame noon = Record(dev, [&] { Render(); });
   EXPECT_EQ(noon.states["sun"][D3DRS_DESTBLEND], D3DBLEND_ONE);
   EXPECT_EQ(noon.states["flare"][D3DRS_AMBIENT], 0xFFFFFFFFu);
   EXPECT_EQ(noon.states["flare"][D3DRS_ZENABLE], FALSE);
@@ -94,12 +95,12 @@ TEST_F(SceneFixture, each_pass_sets_the_states_it_relies_on) {
 
 TEST_F(SceneFixture, fifteen_numerals_stand_around_the_dial) {
   LoadAt("2009-03-05 12:00:00");
-  for (int k = 0; k < ClockSceneSaver::kNumeralModels; ++k) {
+  for (int k = 0; k < ClockScene::kNumeralModels; ++k) {
     EXPECT_GT(scene->numeralModels[k].meshCount, 0) << "numeral " << k;
     const EmdModel& m = scene->numeralModels[k];
     EXPECT_NEAR((m.boundsMax.y - m.boundsMin.y) * m.scale.y, 3.0f, 0.01f) << "numeral " << k;
   }
-  for (int i = 0; i < ClockSceneSaver::kPlacements; ++i) {
+  for (int i = 0; i < ClockScene::kPlacements; ++i) {
     const NumeralPlacement& p = scene->numeralPlacements[i];
     float ground = 0;
     scene->terrain.HeightAt(p.x, ground, p.z, 0);
@@ -108,7 +109,7 @@ TEST_F(SceneFixture, fifteen_numerals_stand_around_the_dial) {
   }
   // Hours 1..9 once, then 10, 11 and 12 as pairs of digits.
   const int expected[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 0, 1, 1, 1, 2};
-  for (int i = 0; i < 15; ++i) EXPECT_EQ(ClockSceneSaver::kPlacementNumeral[i], expected[i]);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(ClockScene::kPlacementNumeral[i], expected[i]);
   EXPECT_GT(scene->secondHand.meshCount, 0);
   EXPECT_GT(scene->minuteHand.meshCount, 0);
   EXPECT_GT(scene->hourHand.meshCount, 0);

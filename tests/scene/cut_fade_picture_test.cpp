@@ -7,21 +7,23 @@
 #include "gpu_tables/texture_table.h"
 #include "platform/gfx/gfx_readback.h"
 #include "platform/os/clock.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
+#include "shell/saver_shell.h"
 
 TEST(CutFade, the_first_frame_of_the_fade_is_the_last_frame_of_the_old_shot) {
   SYSTEMTIME at{};
   ASSERT_TRUE(platform::ParseLocalTime("2009-03-05 13:30:00", at));
   platform::SetLocalTimeOverride(at, /*frozen=*/true);  // the read-out stays the same
-  auto app = std::make_unique<ClockSceneSaver>();
+  auto app = std::make_unique<ClockScene>();
   app->SetRandomSeed(3);
-  if (app->StartHeadless(200, 150) != 0) {
+  SaverShell shell(*app);
+  if (shell.StartHeadless(200, 150) != 0) {
     platform::ClearLocalTimeOverride();
     GTEST_SKIP() << "no OpenGL without a screen";
   }
-  IDirect3DDevice8* d = app->device();
-  ASSERT_EQ(app->LoadScene(d), S_OK);
-  app->AfterSceneLoad(d);
+  FrameHost& frames = shell.frameHost();
+  IDirect3DDevice8* d = frames.device();
+  ASSERT_EQ(app->Load(d, shell.SceneContextNow()), S_OK);
   ASSERT_TRUE(app->shotFade.valid);
 
   GfxImage last, first;
@@ -30,10 +32,10 @@ TEST(CutFade, the_first_frame_of_the_fade_is_the_last_frame_of_the_old_shot) {
   for (int frame = 0; frame < 3000 && !cut; ++frame) {
     const int cutsBefore = app->cutCount;
     const std::uint64_t drawsBefore = GetGfxStats(d).draws;
-    ASSERT_EQ(app->FrameMove(d, 100.0f), S_OK);
+    ASSERT_EQ(frames.UpdateScene(100.0f), S_OK);
     cut = app->cutCount != cutsBefore;
     if (cut) drawsInCutUpdate = GetGfxStats(d).draws - drawsBefore;
-    ASSERT_EQ(app->Render(d), S_OK);
+    frames.DrawFrame();
     ASSERT_EQ(ReadPresentedFrame(d, cut ? &first : &last), D3D_OK);
   }
   ASSERT_TRUE(cut) << "no cut within 300 s of scene time";
@@ -45,7 +47,7 @@ TEST(CutFade, the_first_frame_of_the_fade_is_the_last_frame_of_the_old_shot) {
   for (std::size_t i = 0; i < first.pixels.size(); ++i) differing += first.pixels[i] != last.pixels[i];
   EXPECT_EQ(differing, 0u) << "of " << first.pixels.size() << " pixels";
 
-  app->Shutdown();
+  shell.Shutdown();
   g_textureTable.Reset();
   platform::ClearLocalTimeOverride();
 }

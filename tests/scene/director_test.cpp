@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "media/media_file.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
 #include "support/recording_device.h"
 
 namespace {
@@ -57,7 +57,7 @@ class Director : public ::testing::Test {
   void Make(const std::function<void(RecordingControl&)>& configure) {
     app_.reset();
     dev_ = std::make_unique<RecordingDevice>(640, 480, configure);
-    app_ = std::make_unique<ClockSceneSaver>();
+    app_ = std::make_unique<ClockScene>();
     app_->random.Seed(20090305);
     app_->shotFade.Create(dev_->device, D3DFMT_X8R8G8B8, D3DFMT_D16);
     app_->shotFade.fadingIn = false;
@@ -95,14 +95,14 @@ class Director : public ::testing::Test {
   }
 
   std::unique_ptr<RecordingDevice> dev_;
-  std::unique_ptr<ClockSceneSaver> app_;
+  std::unique_ptr<ClockScene> app_;
 };
 }  // namespace
 
 TEST_F(Director, a_track_shot_flies_its_track_to_the_end_then_cuts_once_to_the_next_entry) {
   LoadShippedTracks();
   StartFirstShot();
-  ClockSceneSaver& a = *app_;
+  ClockScene& a = *app_;
   const int first = a.shotSchedule.entries[0].index;
   const int next = a.shotSchedule.entries[1].index;
   const CameraTrack& track = a.trackSet.tracks[first];
@@ -148,7 +148,7 @@ TEST_F(Director, a_track_shot_flies_its_track_to_the_end_then_cuts_once_to_the_n
 TEST_F(Director, a_whole_schedule_films_each_track_once_then_a_new_shuffle_follows) {
   LoadShippedTracks();
   StartFirstShot();
-  ClockSceneSaver& a = *app_;
+  ClockScene& a = *app_;
   const ShotSchedule firstSchedule = a.shotSchedule;
   ASSERT_EQ(firstSchedule.count, 17);
 
@@ -176,7 +176,7 @@ TEST_F(Director, a_filmed_track_is_watched_from_each_segments_first_anchor) {
   const Vec3 a0{10, 5, 0}, a1{20, 5, 30}, a2{30, 15, 40};
   AddStraightTrack(app_->trackSet, {a0, a1, a2}, 1.0f, /*filmed=*/true);
   StartFirstShot();
-  ClockSceneSaver& a = *app_;
+  ClockScene& a = *app_;
   a.eye = {-50, -50, -50};
 
   bool sawFirst = false, sawSecond = false;
@@ -231,7 +231,7 @@ TEST_F(Director, a_filmed_track_along_the_z_axis_faces_along_it) {
 }
 
 TEST_F(Director, an_object_shot_watches_the_object_until_its_route_ends) {
-  ClockSceneSaver& a = *app_;
+  ClockScene& a = *app_;
   const Vec3 r0{0, 0, 0}, r1{30, 0, 10}, r2{40, 10, 40}, r3{10, 0, 50};
   AddStraightTrack(a.trackSet, {r0, r1, r2, r3}, 2.0f, false, /*objectPath=*/true);
   const Vec3 c0{100, 20, 0};
@@ -285,7 +285,7 @@ TEST_F(Director, an_object_shot_watches_the_object_until_its_route_ends) {
 }
 
 TEST_F(Director, with_nothing_to_film_the_camera_stays_where_it_is) {
-  ClockSceneSaver& a = *app_;
+  ClockScene& a = *app_;
   AddStraightTrack(a.trackSet, {{0, 0, 0}, {10, 0, 0}}, 1.0f, false, /*objectPath=*/true);
   a.RebuildShotSchedule();
   ASSERT_EQ(a.shotSchedule.count, 0);
@@ -306,7 +306,7 @@ TEST_F(Director, with_nothing_to_film_the_camera_stays_where_it_is) {
 
 TEST_F(Director, cuts_without_a_fade_when_its_target_could_not_be_made) {
   Make([](RecordingControl& r) { r.textureMemoryBytes = 1u << 20; });
-  ClockSceneSaver& a = *app_;
+  ClockScene& a = *app_;
   ASSERT_FALSE(a.shotFade.valid);
   AddStraightTrack(a.trackSet, {{0, 0, 0}, {10, 0, 0}}, 1.0f);
   AddStraightTrack(a.trackSet, {{0, 50, 0}, {0, 50, 10}}, 1.0f);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/os/clock.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
 #include "support/recording_device.h"
 
 class SceneFixture : public ::testing::Test {
@@ -21,14 +21,21 @@ class SceneFixture : public ::testing::Test {
   }
   void LoadAt(const char* when, std::uint32_t seed = 7) {
     SetClock(when);
-    scene = std::make_unique<ClockSceneSaver>();
+    scene = std::make_unique<ClockScene>();
     scene->SetRandomSeed(seed);
     scene->RestoreDeviceState(dev.device);
-    ASSERT_EQ(scene->LoadScene(dev.device), S_OK);
+    ASSERT_EQ(scene->Load(dev.device, SceneContext{}), S_OK);
   }
   void At(const char* when, float elapsedMs = 40.0f) {
     SetClock(when);
-    ASSERT_EQ(scene->FrameMove(dev.device, elapsedMs), S_OK);
+    ASSERT_EQ(scene->Update(dev.device, FrameClock{elapsedMs}, view), S_OK);
+  }
+  // One frame as the frame host draws it: the scene inside an open scene, then presented.
+  void Render() {
+    dev.device->BeginScene();
+    scene->Draw(dev.device, view);
+    dev.device->EndScene();
+    dev.device->Present(nullptr, nullptr, 0, nullptr);
   }
 
   // The director films only `track` from now on (17..19 face the dial from the front).
@@ -40,5 +47,6 @@ class SceneFixture : public ::testing::Test {
   }
 
   RecordingDevice dev{640, 480};
-  std::unique_ptr<ClockSceneSaver> scene;
+  std::unique_ptr<ClockScene> scene;
+  FrameView view;  // the camera the last update left
 };

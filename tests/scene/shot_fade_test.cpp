@@ -15,7 +15,7 @@
 #include "gpu_tables/texture_table.h"
 #include "gpu_tables/vertex_buffer_table.h"
 #include "platform/gfx/gfx_readback.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
 #include "support/recording_device.h"
 
 namespace {
@@ -270,7 +270,7 @@ class ShotFadePicture : public ::testing::Test {
       GTEST_SKIP() << "no OpenGL on this machine (EGL could not start)";
     }
     ASSERT_NE(d_, nullptr);
-    scene_ = std::make_unique<ClockSceneSaver>();
+    scene_ = std::make_unique<ClockScene>();
     scene_->RestoreDeviceState(d_);
     fade_ = std::make_unique<ShotFade>();
     fade_->Create(d_, D3DFMT_X8R8G8B8, D3DFMT_D24X8);
@@ -335,7 +335,7 @@ class ShotFadePicture : public ::testing::Test {
 
   IDirect3D8* d3d_ = nullptr;
   IDirect3DDevice8* d_ = nullptr;
-  std::unique_ptr<ClockSceneSaver> scene_;
+  std::unique_ptr<ClockScene> scene_;
   std::unique_ptr<ShotFade> fade_;
 };
 }  // namespace

@@ -73,11 +73,11 @@ class Password : public ShellTest {
   // A saver whose platform asks for the password itself, pointed at the stand-in.
   void Arm(TestShell& shell, SaverMode mode = Saver) {
     Prepare(shell, mode);
-    shell.passwordPlatform_.saverAsksPassword = true;
-    shell.passwordPlatform_.verifyLibrary = library_.c_str();
-    shell.passwordPlatform_.changeLibrary = library_.c_str();
-    shell.platformFlag_ = true;
-    shell.SetUpPassword();
+    shell.password().config.saverAsksPassword = true;
+    shell.password().config.verifyLibrary = library_.c_str();
+    shell.password().config.changeLibrary = library_.c_str();
+    shell.password().asksItself = true;
+    shell.password().SetUp(shell.session().mode);
   }
 
   fs::path dir_;
@@ -93,11 +93,11 @@ TEST_F(Password, linux_never_loads_a_password_library_even_with_a_password_confi
   StoreUsePassword(1);
   TestShell shell;
   Prepare(shell, Saver);
-  shell.passwordPlatform_.verifyLibrary = library_.c_str();
+  shell.password().config.verifyLibrary = library_.c_str();
   platform::headless::Inject(shell.mainWindow(), WM_KEYDOWN, 'A', 1);
   shell.RunLoop();  // takes the platform flag from the platform: false here
-  EXPECT_FALSE(shell.platformFlag_);
-  EXPECT_EQ(shell.passwordLibrary_, 0u);
+  EXPECT_FALSE(shell.password().asksItself);
+  EXPECT_EQ(shell.password().library, 0u);
   EXPECT_TRUE(shell.shutDown()) << "the first key ends it without asking";
   EXPECT_EQ(calls_(), 0);
 }
@@ -106,21 +106,21 @@ TEST_F(Password, no_value_a_zero_value_or_test_mode_load_nothing) {
   {
     TestShell shell;
     Arm(shell);
-    EXPECT_EQ(shell.passwordLibrary_, 0u) << "no value stored";
+    EXPECT_EQ(shell.password().library, 0u) << "no value stored";
   }
   StoreUsePassword(0);
   {
     platform::headless::Install();
     TestShell shell;
     Arm(shell);
-    EXPECT_EQ(shell.passwordLibrary_, 0u) << "value 0";
+    EXPECT_EQ(shell.password().library, 0u) << "value 0";
   }
   StoreUsePassword(1);
   {
     platform::headless::Install();
     TestShell shell;
     Arm(shell, SaverMode::Test);
-    EXPECT_EQ(shell.passwordLibrary_, 0u) << "mode Test never asks";
+    EXPECT_EQ(shell.password().library, 0u) << "mode Test never asks";
   }
 }
 
@@ -128,18 +128,23 @@ TEST_F(Password, a_rejected_password_keeps_the_saver_running_and_the_next_move_a
   StoreUsePassword(1);
   TestShell shell;
   Arm(shell);
-  ASSERT_NE(shell.passwordLibrary_, 0u);
-  ASSERT_NE(shell.verifyScreenSavePwd_, nullptr);
-  shell.settings_.ExitOnMouseMove = 1;
+  ASSERT_NE(shell.password().library, 0u);
+  ASSERT_NE(shell.password().verify, nullptr);
+  shell.session().settings.ExitOnMouseMove = 1;
   setAnswer_(0);
-  shell.frameParity_ = 0;
+  // One frame drawn: the dialog shows it.
+  ASSERT_EQ(shell.frameHost().SetUpDevice(shell.mainWindow(), false), 0);
+  ASSERT_EQ(shell.frameHost().FrameStep(), S_OK);
+  ASSERT_EQ(shell.frameHost().frameParity(), 0u);
+  const std::size_t presents = Recording().Count("Present");
   EXPECT_EQ(shell.WindowHandler(shell.mainWindow(), WM_KEYDOWN, 'A', 1), 0);
   EXPECT_EQ(calls_(), 1);
   EXPECT_EQ(owner_(), shell.mainWindow());
   EXPECT_FALSE(shell.shutDown());
   EXPECT_EQ(shell.mouseMoveAllowance(), 0);
-  EXPECT_EQ(shell.frameParity_, 1u);
-  EXPECT_NEAR(shell.lastFrameTime_, static_cast<double>(timeGetTime()), 50.0);
+  EXPECT_EQ(Recording().Count("Present"), presents + 1) << "the last frame behind the dialog";
+  EXPECT_EQ(shell.frameHost().frameParity(), 1u);
+  EXPECT_NEAR(shell.frameHost().lastFrameTime(), static_cast<double>(timeGetTime()), 50.0);
   EXPECT_EQ(platform::headless::Find(shell.mainWindow())->cursor, 0u);
   // Power suspend does not end it while the entry point is loaded.
   shell.WindowHandler(shell.mainWindow(), WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
@@ -149,16 +154,16 @@ TEST_F(Password, a_rejected_password_keeps_the_saver_running_and_the_next_move_a
   EXPECT_EQ(shell.WindowHandler(shell.mainWindow(), WM_MOUSEMOVE, 0, 0), 1);
   EXPECT_EQ(calls_(), 2);
   EXPECT_TRUE(shell.shutDown());
-  EXPECT_EQ(shell.passwordLibrary_, 0u);
-  EXPECT_EQ(shell.verifyScreenSavePwd_, nullptr);
+  EXPECT_EQ(shell.password().library, 0u);
+  EXPECT_EQ(shell.password().verify, nullptr);
 }
 
 TEST_F(Password, change_password_hands_the_host_window_to_the_change_entry_point) {
   TestShell shell;
-  shell.mode_ = ChangePassword;
-  shell.hostWindow_ = 1234;
-  shell.passwordPlatform_.changeLibrary = library_.c_str();
-  shell.ChangeSaverPassword();
+  shell.session().mode = ChangePassword;
+  shell.session().hostWindow = 1234;
+  shell.password().config.changeLibrary = library_.c_str();
+  shell.Run();
   EXPECT_EQ(calls_(), 1);
   EXPECT_EQ(owner_(), 1234u);
   EXPECT_STREQ(provider_(), "SCRSAVE");
@@ -167,8 +172,9 @@ TEST_F(Password, change_password_hands_the_host_window_to_the_change_entry_point
 
 TEST_F(Password, a_missing_change_library_does_nothing) {
   TestShell shell;
-  shell.hostWindow_ = 1234;
-  shell.ChangeSaverPassword();  // "MPR.DLL" does not exist here
+  shell.session().mode = ChangePassword;
+  shell.session().hostWindow = 1234;
+  shell.Run();  // "MPR.DLL" does not exist here
   EXPECT_EQ(calls_(), 0);
 }
 

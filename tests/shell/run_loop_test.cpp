@@ -8,22 +8,22 @@ TEST_F(ShellTest, shutdown_runs_its_steps_in_order_and_sets_the_quit_flag) {
   Prepare(shell, Saver);
   SetTimer(shell.mainWindow(), 7, 1000, nullptr);
   shell.Shutdown();
-  EXPECT_EQ(shell.calls, (std::vector<std::string>{"StopSound", "ReleaseDeviceObjects"}));
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"StopSound", "Release"}));
   EXPECT_FALSE(KillTimer(shell.mainWindow(), 7)) << "timer 7 was killed";
   EXPECT_TRUE(shell.quitRequested());
-  EXPECT_FALSE(shell.runLog().isOpen());
+  EXPECT_FALSE(shell.session().log.isOpen());
 }
 
 TEST_F(ShellTest, request_quit_ends_only_saver_and_test) {
   for (SaverMode mode : {Config, Preview, ChangePassword}) {
     TestShell shell;
-    shell.mode_ = mode;
+    shell.session().mode = mode;
     EXPECT_EQ(shell.RequestQuit(), 0);
     EXPECT_FALSE(shell.shutDown());
   }
   for (SaverMode mode : {Saver, SaverMode::Test}) {
     TestShell shell;
-    shell.mode_ = mode;
+    shell.session().mode = mode;
     EXPECT_EQ(shell.RequestQuit(), 1);
     EXPECT_TRUE(shell.shutDown());
   }
@@ -38,9 +38,9 @@ TEST_F(ShellTest, the_loop_arms_timer_7_and_a_key_ends_the_saver_through_shutdow
   platform::headless::Inject(main, WM_KEYDOWN, VK_SPACE, 1);
   EXPECT_EQ(shell.RunLoop(), 0);
   EXPECT_TRUE(shell.shutDown());
-  ASSERT_GE(shell.calls.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(shell.calls.begin(), shell.calls.begin() + 3),
-            (std::vector<std::string>{"LoadScene", "AfterSceneLoad", "InitSound"}));
+  ASSERT_GE(shell.calls.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(shell.calls.begin(), shell.calls.begin() + 2),
+            (std::vector<std::string>{"Load", "StartSound"}));
   EXPECT_FALSE(KillTimer(main, 7)) << "Shutdown killed timer 7";
 }
 
@@ -49,23 +49,22 @@ TEST_F(ShellTest, a_stop_signal_during_the_load_skips_the_rest_and_ends_through_
   Prepare(shell, Saver);
   shell.duringLoad = [] { SaverShell::RequestStopFromSignal(); };
   EXPECT_EQ(shell.RunLoop(), 0);
-  EXPECT_EQ(shell.calls, (std::vector<std::string>{"LoadScene", "StopSound", "ReleaseDeviceObjects"}));
+  EXPECT_EQ(shell.calls, (std::vector<std::string>{"Load", "StopSound", "Release"}));
   EXPECT_FALSE(SaverShell::StopRequested()) << "the loop acted on the stop";
 }
 
 TEST_F(ShellTest, a_host_that_destroys_the_window_during_the_load_ends_the_hosted_run) {
   const HWND host = platform::headless::AddForeignWindow("xscreensaver", "", RECT{0, 0, 640, 480});
   TestShell shell;
-  shell.hosted_ = true;
+  shell.session().hosted = true;
   Prepare(shell, Saver, host);
   ASSERT_EQ(shell.mainWindow(), host);
   shell.duringLoad = [host] { platform::headless::DestroyElsewhere(host); };
   EXPECT_EQ(shell.RunLoop(), 0);
   ASSERT_FALSE(shell.calls.empty());
-  EXPECT_EQ(shell.calls.front(), "LoadScene");
+  EXPECT_EQ(shell.calls.front(), "Load");
   for (const std::string& call : shell.calls) {
-    EXPECT_NE(call, "AfterSceneLoad");
-    EXPECT_NE(call, "InitSound");
+    EXPECT_NE(call, "StartSound");
   }
 }
 
@@ -103,7 +102,7 @@ TEST_F(ShellTest, a_stop_signal_ends_the_loop_through_shutdown_even_in_preview) 
 
 TEST_F(ShellTest, the_loop_refuses_to_run_without_a_window) {
   TestShell shell;
-  shell.mode_ = Saver;
+  shell.session().mode = Saver;
   EXPECT_EQ(shell.RunLoop(), 0);
   EXPECT_EQ(shell.ExitCode(), 1);
   EXPECT_TRUE(shell.calls.empty());

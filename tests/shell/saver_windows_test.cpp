@@ -117,7 +117,7 @@ TEST_F(ShellTest, a_device_without_a_monitor_handle_gets_no_window) {
 TEST_F(ShellTest, saver_without_any_monitor_handle_or_with_a_failed_window_fails) {
   platform::headless::SetDisplayDevices({Device(1, 0, kPrimary, false)});
   TestShell none;
-  none.mode_ = Saver;
+  none.session().mode = Saver;
   none.EnumerateMonitors();
   EXPECT_EQ(none.CreateSaverWindows(), E_FAIL);
 
@@ -125,7 +125,7 @@ TEST_F(ShellTest, saver_without_any_monitor_handle_or_with_a_failed_window_fails
   TwoMonitors();
   platform::headless::FailCreation(true);
   TestShell failing;
-  failing.mode_ = Saver;
+  failing.session().mode = Saver;
   failing.EnumerateMonitors();
   EXPECT_EQ(failing.CreateSaverWindows(), E_FAIL);
 }
@@ -163,9 +163,9 @@ TEST_F(ShellTest, preview_makes_one_child_filling_the_host_window) {
 TEST_F(ShellTest, a_hosted_run_draws_into_the_hosts_window_and_leaves_the_cursor_alone) {
   const HWND host = platform::headless::AddForeignWindow("xscreensaver", "", RECT{0, 0, 640, 480});
   TestShell shell;
-  shell.mode_ = Saver;
-  shell.hosted_ = true;
-  shell.hostWindow_ = host;
+  shell.session().mode = Saver;
+  shell.session().hosted = true;
+  shell.session().hostWindow = host;
   shell.EnumerateMonitors();
   ASSERT_EQ(shell.CreateSaverWindows(), S_OK);
   EXPECT_EQ(shell.mainWindow(), host);
@@ -174,8 +174,8 @@ TEST_F(ShellTest, a_hosted_run_draws_into_the_hosts_window_and_leaves_the_cursor
 
   platform::headless::Install();
   TestShell rootRun;
-  rootRun.mode_ = Saver;
-  rootRun.hosted_ = true;  // -root: no window id
+  rootRun.session().mode = Saver;
+  rootRun.session().hosted = true;  // -root: no window id
   EXPECT_EQ(rootRun.CreateSaverWindows(), E_FAIL) << "the headless root is not a window";
 }
 

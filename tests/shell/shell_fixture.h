@@ -1,5 +1,5 @@
-// A SaverShell over the headless window backend, with its protected state in reach and its
-// hooks recording what the shutdown and the loop call.
+// A SaverShell over the headless window backend, its scene recording what the shutdown and
+// the loop ask of it.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,44 +14,17 @@
 #include "platform/window/messages.h"
 #include "shell/saver_shell.h"
 
-class TestShell : public SaverShell {
+// The scene of a test shell: records what the shell asks of it.
+class RecordingScene : public Scene {
  public:
-  using SaverShell::monitors_;
-  using SaverShell::monitorCount_;
-  using SaverShell::mode_;
-  using SaverShell::hostWindow_;
-  using SaverShell::hosted_;
-  using SaverShell::mainWindow_;
-  using SaverShell::settings_;
-  using SaverShell::quit_;
-  using SaverShell::platformFlag_;
-  using SaverShell::passwordPlatform_;
-  using SaverShell::passwordLibrary_;
-  using SaverShell::verifyScreenSavePwd_;
-  using SaverShell::frameParity_;
-  using SaverShell::lastFrameTime_;
-  using SaverShell::mouseMoveAllowance_;
-  using SaverShell::previewLoop_;
-  using SaverShell::previewBitmap_;
-  using SaverShell::framesThisSecond_;
-  using SaverShell::exitCode_;
-  using SaverShell::SetUpPassword;
-
-  void StopSound() override { calls.push_back("StopSound"); }
-  void InitSound() override { calls.push_back("InitSound"); }
-  HRESULT LoadScene(IDirect3DDevice8*) override {
-    calls.push_back("LoadScene");
+  void StopSound(const SceneContext&) override { calls.push_back("StopSound"); }
+  void StartSound(const SceneContext&) override { calls.push_back("StartSound"); }
+  HRESULT Load(IDirect3DDevice8*, const SceneContext&) override {
+    calls.push_back("Load");
     if (duringLoad) duringLoad();
     return S_OK;
   }
-  HRESULT AfterSceneLoad(IDirect3DDevice8*) override {
-    calls.push_back("AfterSceneLoad");
-    return S_OK;
-  }
-  HRESULT ReleaseDeviceObjects() override {
-    calls.push_back("ReleaseDeviceObjects");
-    return S_OK;
-  }
+  void Release() override { calls.push_back("Release"); }
   bool shutDown() const {
     for (const auto& c : calls) {
       if (c == "StopSound") return true;
@@ -59,7 +32,20 @@ class TestShell : public SaverShell {
     return false;
   }
   std::vector<std::string> calls;
-  std::function<void()> duringLoad;  // what happens while LoadScene runs
+  std::function<void()> duringLoad;  // what happens while Load runs
+};
+
+// A shell over its own recording scene (the scene base comes first, so it is made first),
+// with short names for the windows' calls the tests make.
+class TestShell : public RecordingScene, public SaverShell {
+ public:
+  TestShell() : SaverShell(static_cast<RecordingScene&>(*this)) {}
+  void EnumerateMonitors() { windows().EnumerateMonitors(); }
+  HRESULT CreateSaverWindows() {
+    return windows().Create(session().mode, session().hostWindow, session().hosted, 0);
+  }
+  int monitorCount() { return windows().monitorCount(); }
+  const MonitorRecord& monitor(int i) { return windows().monitor(i); }
 };
 
 class ShellTest : public ::testing::Test {
@@ -98,9 +84,9 @@ class ShellTest : public ::testing::Test {
   }
   // A shell in `mode` with its windows made, as StartUp leaves it.
   static void Prepare(TestShell& shell, SaverMode mode, HWND host = 0) {
-    shell.mode_ = mode;
-    shell.hostWindow_ = host;
-    ASSERT_EQ(shell.adapters().Init(nullptr), 0);
+    shell.session().mode = mode;
+    shell.session().hostWindow = host;
+    ASSERT_EQ(shell.frameHost().adapters().Init(nullptr), 0);
     shell.EnumerateMonitors();
     ASSERT_EQ(shell.CreateSaverWindows(), S_OK);
   }

@@ -78,7 +78,7 @@ TEST_F(ShellTest, with_ExitOnMouseMove_the_31st_move_ends_saver_and_test_but_nev
   for (SaverMode mode : {Saver, SaverMode::Test, Preview}) {
     platform::headless::Install();
     TestShell shell;
-    shell.settings_.ExitOnMouseMove = 1;
+    shell.session().settings.ExitOnMouseMove = 1;
     const HWND host = platform::headless::AddForeignWindow("Host", "H", RECT{0, 0, 10, 10});
     Prepare(shell, mode, host);
     for (int i = 1; i <= 30; ++i) shell.WindowHandler(shell.mainWindow(), WM_MOUSEMOVE, 0, i);
@@ -90,7 +90,7 @@ TEST_F(ShellTest, with_ExitOnMouseMove_the_31st_move_ends_saver_and_test_but_nev
 
 TEST_F(ShellTest, with_ExitOnMouseMove_off_movement_never_ends_but_a_key_does) {
   TestShell shell;
-  shell.settings_.ExitOnMouseMove = 0;
+  shell.session().settings.ExitOnMouseMove = 0;
   Prepare(shell, Saver);
   for (int i = 0; i < 100; ++i) shell.WindowHandler(shell.mainWindow(), WM_MOUSEMOVE, 0, i);
   EXPECT_FALSE(shell.shutDown());
@@ -102,7 +102,7 @@ TEST_F(ShellTest, with_ExitOnMouseMove_off_movement_never_ends_but_a_key_does) {
 TEST_F(ShellTest, power_suspend_ends_the_saver_only_without_a_password_entry_point) {
   TestShell shell;
   Prepare(shell, Saver);
-  shell.verifyScreenSavePwd_ = [](HWND) -> BOOL { return 1; };
+  shell.password().verify = [](HWND) -> BOOL { return 1; };
   EXPECT_EQ(shell.WindowHandler(shell.mainWindow(), WM_POWERBROADCAST, PBT_APMSUSPEND, 0), 0);
   EXPECT_FALSE(shell.shutDown());
 }
@@ -126,10 +126,12 @@ TEST_F(ShellTest, the_saver_keeps_the_cursor_hidden_and_the_test_window_gets_the
 TEST_F(ShellTest, timer_7_turns_the_frame_count_into_frames_per_second) {
   TestShell shell;
   Prepare(shell, SaverMode::Test);
-  shell.framesThisSecond_ = 57;
+  FrameHost& frames = shell.frameHost();
+  ASSERT_EQ(frames.SetUpDevice(shell.mainWindow(), true), 0);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(frames.FrameStep(), S_OK);
   shell.WindowHandler(shell.mainWindow(), WM_TIMER, 7, 0);
-  EXPECT_EQ(shell.framesPerSecond(), 57u);
-  EXPECT_EQ(shell.framesThisSecond(), 0u);
+  EXPECT_EQ(frames.framesPerSecond(), 3u);
+  EXPECT_EQ(frames.framesThisSecond(), 0u);
 }
 
 TEST_F(ShellTest, the_preview_pre_loop_ends_at_the_first_tick_of_timer_1) {
@@ -137,9 +139,9 @@ TEST_F(ShellTest, the_preview_pre_loop_ends_at_the_first_tick_of_timer_1) {
   const HWND host = platform::headless::AddForeignWindow("Host", "H", RECT{0, 0, 152, 112});
   Prepare(shell, Preview, host);
   const DWORD start = timeGetTime();
-  shell.RunPreviewPreLoop();
+  shell.windows().RunPreviewPreLoop();
   const DWORD took = timeGetTime() - start;
-  EXPECT_EQ(shell.previewLoop_, 0);
+  EXPECT_FALSE(shell.windows().previewLoopRunning());
   EXPECT_GE(took, 490u);
   EXPECT_FALSE(KillTimer(shell.mainWindow(), 1)) << "timer 1 was killed in its handler";
 }
@@ -149,7 +151,7 @@ TEST_F(ShellTest, a_quit_during_the_preview_pre_loop_is_kept_for_the_run_loop) {
   const HWND host = platform::headless::AddForeignWindow("Host", "H", RECT{0, 0, 152, 112});
   Prepare(shell, Preview, host);
   PostQuitMessage(0);
-  shell.RunPreviewPreLoop();
+  shell.windows().RunPreviewPreLoop();
   MSG m{};
   ASSERT_TRUE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE));
   EXPECT_EQ(m.message, WM_QUIT);
@@ -167,7 +169,7 @@ TEST_F(ShellTest, the_preview_paints_bitmap_432_at_its_own_size_when_it_exists) 
   }
   ASSERT_EQ(paints.size(), 1u);
   BITMAP info{};
-  ASSERT_GT(GetObjectA(shell.previewBitmap_, sizeof info, &info), 0);
+  ASSERT_GT(GetObjectA(shell.windows().previewPicture(), sizeof info, &info), 0);
   EXPECT_EQ(paints[0].x, 0);
   EXPECT_EQ(paints[0].y, 0);
   EXPECT_EQ(paints[0].width, info.bmWidth);

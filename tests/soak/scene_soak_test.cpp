@@ -24,7 +24,8 @@
 
 #include "platform/os/clock.h"
 #include "platform/os/settings_store.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
+#include "shell/saver_shell.h"
 
 namespace {
 
@@ -52,18 +53,16 @@ int RenderEvery() {
   return every > 0 ? every : kRenderEvery;
 }
 
-// The application with its render made conditional, so every step goes through FrameStep
-// (the counter, the frame update, the cuts) while only some of them are drawn.
-class SoakSaver : public ClockSceneSaver {
+// The scene with its drawing made conditional, so every step goes through FrameStep (the
+// counter, the frame update, the cuts) while only some of them are drawn.
+class SoakSaver : public ClockScene {
  public:
   bool renderThisStep = false;
   int rendered = 0;
-  // What the run loop does before its first pass: the counter's reading to measure from.
-  void StartCounting() { lastFrameTime_ = static_cast<double>(timeGetTime()); }
-  HRESULT Render(IDirect3DDevice8* device) override {
-    if (!renderThisStep) return S_OK;
+  void Draw(IDirect3DDevice8* device, const FrameView& view) override {
+    if (!renderThisStep) return;
     ++rendered;
-    return ClockSceneSaver::Render(device);
+    ClockScene::Draw(device, view);
   }
 };
 
@@ -123,7 +122,8 @@ class SceneSoak : public ::testing::Test {
     platform::SetSettingsStoreFolderForTesting(folder_);
   }
   void TearDown() override {
-    if (saver_) saver_->Shutdown();
+    if (shell_) shell_->Shutdown();
+    shell_.reset();
     saver_.reset();
     platform::ClearLocalTimeOverride();
     platform::SetTickOffset(0);
@@ -188,6 +188,7 @@ class SceneSoak : public ::testing::Test {
   }
 
   std::unique_ptr<SoakSaver> saver_;
+  std::unique_ptr<SaverShell> shell_;
   std::string folder_, savedTz_;
   bool hadTz_ = false;
 };
@@ -219,17 +220,18 @@ TEST_F(SceneSoak, forty_eight_hours_through_every_calendar_edge) {
 
   saver_ = std::make_unique<SoakSaver>();
   saver_->SetRandomSeed(48);
-  if (saver_->StartHeadless(160, 120) != 0) GTEST_SKIP() << "no OpenGL without a screen";
-  ASSERT_EQ(saver_->LoadScene(saver_->device()), S_OK);
-  saver_->AfterSceneLoad(saver_->device());
+  shell_ = std::make_unique<SaverShell>(*saver_);
+  if (shell_->StartHeadless(160, 120) != 0) GTEST_SKIP() << "no OpenGL without a screen";
+  FrameHost& frames = shell_->frameHost();
+  ASSERT_EQ(saver_->Load(frames.device(), shell_->SceneContextNow()), S_OK);
   // Each cut renders the whole scene once more into the fade's 1024 x 1024 target; on
   // Mesa's software renderer that alone makes two simulated days last over half an hour
   // (a hundred cuts an hour), against a quarter of a minute without it. The soak cuts
   // without the cross-fade, a path the scene has anyway, unless asked to keep it
   // (MARWICK_SOAK_WITH_FADE=1); the fade itself is tested with the scene's other tests.
   if (std::getenv("MARWICK_SOAK_WITH_FADE") == nullptr) saver_->shotFade.Release();
-  saver_->StartCounting();
-  ASSERT_EQ(saver_->FrameStep(), S_OK);  // the first frame after loading
+  frames.RestartClock();  // what the run loop does before its first pass
+  ASSERT_EQ(frames.FrameStep(), S_OK);  // the first frame after loading
   ExpectClockShows(start, "after loading");
 
   std::int64_t simulatedSeconds = 0, steps = 0;
@@ -244,7 +246,7 @@ TEST_F(SceneSoak, forty_eight_hours_through_every_calendar_edge) {
       tick += 1000;
       SetTick(tick);
       saver_->renderThisStep = true;
-      ASSERT_EQ(saver_->FrameStep(), S_OK);
+      ASSERT_EQ(frames.FrameStep(), S_OK);
       std::snprintf(where, sizeof where, "after the jump to %s", leg.what);
       ExpectClockShows(instant, where);
       ExpectStatesInRange(where);
@@ -263,7 +265,7 @@ TEST_F(SceneSoak, forty_eight_hours_through_every_calendar_edge) {
       slept = slept || step > 1;
       SetTick(tick);
       saver_->renderThisStep = ++steps % RenderEvery() == 0 || step > 1;
-      ASSERT_EQ(saver_->FrameStep(), S_OK) << leg.what << ", second " << simulatedSeconds;
+      ASSERT_EQ(frames.FrameStep(), S_OK) << leg.what << ", second " << simulatedSeconds;
       std::snprintf(where, sizeof where, "%s, %lld s in", leg.what,
                     static_cast<long long>(simulatedSeconds));
       ExpectClockShows(instant, where);

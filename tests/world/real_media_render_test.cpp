@@ -15,7 +15,7 @@
 #include "platform/gfx/d3d8.h"
 #include "platform/gfx/d3dx/d3dx_math.h"
 #include "platform/gfx/gfx_readback.h"
-#include "scene/clock_scene_saver.h"
+#include "scene/clock_scene.h"
 #include "world/emd_model.h"
 #include "world/terrain_map.h"
 
@@ -29,7 +29,7 @@ class RealMediaRender : public ::testing::Test {
       GTEST_SKIP() << "no OpenGL on this machine (EGL could not start)";
     }
     ASSERT_NE(device_, nullptr);
-    scene_ = std::make_unique<ClockSceneSaver>();
+    scene_ = std::make_unique<ClockScene>();
     scene_->RestoreDeviceState(device_);
     OpenMediaResource(archive_, kSceneArchiveId);
     ASSERT_NE(archive_.data, nullptr) << "the scene archive is not in this build";
@@ -69,7 +69,7 @@ class RealMediaRender : public ::testing::Test {
 
   IDirect3D8* d3d_ = nullptr;
   IDirect3DDevice8* device_ = nullptr;
-  std::unique_ptr<ClockSceneSaver> scene_;
+  std::unique_ptr<ClockScene> scene_;
   ResourceView archive_;
 };
 

@@ -1,6 +1,5 @@
-// ClockSceneSaver: the garden-clock application on top of SaverShell. It owns every scene
-// object by value for the life of the process and plugs the scene into the shell's hooks:
-// LoadScene once per run, then FrameMove and Render every frame.
+// ClockScene: the garden clock, the scene the shell drives. It owns every scene object by
+// value for the life of the process: Load once per run, then Update and Draw every frame.
 //
 // Files: clock_scene_load.cpp (loading), clock_scene_frame_move.cpp (time of day, hands,
 // date, light, view), clock_scene_render.cpp (passes, capture), clock_scene_director.cpp
@@ -19,7 +18,7 @@
 #include "platform/gfx/d3d8types.h"
 #include "scene/shot_fade.h"
 #include "scene/shot_schedule.h"
-#include "shell/saver_shell.h"
+#include "frame_host/scene.h"
 #include "world/camera_tracks.h"
 #include "world/emd_model.h"
 #include "world/frame_view.h"
@@ -48,7 +47,7 @@ struct NumeralPlacement {
   float x, y, z;
 };
 
-class ClockSceneSaver : public SaverShell {
+class ClockScene : public Scene {
  public:
   static constexpr int kNumeralModels = 10;
   static constexpr int kPlacements = 15;
@@ -56,19 +55,20 @@ class ClockSceneSaver : public SaverShell {
   static constexpr int kPlacementNumeral[kPlacements] = {1, 2, 3, 4, 5, 6, 7, 8, 9,
                                                          1, 0, 1, 1, 1, 2};
 
-  ClockSceneSaver();
+  ClockScene() = default;
 
-  void InitDefaults() override;
-  HRESULT RestoreDeviceState(IDirect3DDevice8* device) override;
-  void ReadAppSettings() override;  // clock_scene_settings.cpp: UseBumpWater in the store
+  // clock_scene_settings.cpp: UseBumpWater, its default from the table, in the store.
+  void InitDefaults(const DefaultsTable& table) override;
+  void ReadAppSettings() override;
   void WriteAppSettings() override;
   void ResetAppSettings() override;
-  void InitSound() override;  // clock_scene_sound.cpp
-  void StopSound() override;
-  HRESULT LoadScene(IDirect3DDevice8* device) override;
-  HRESULT FrameMove(IDirect3DDevice8* device, float elapsedMs) override;
-  HRESULT Render(IDirect3DDevice8* device) override;
-  HRESULT ReleaseDeviceObjects() override;
+  HRESULT RestoreDeviceState(IDirect3DDevice8* device) override;
+  HRESULT Load(IDirect3DDevice8* device, const SceneContext& context) override;
+  HRESULT Update(IDirect3DDevice8* device, const FrameClock& clock, FrameView& view) override;
+  void Draw(IDirect3DDevice8* device, const FrameView& view) override;
+  void Release() override;
+  void StartSound(const SceneContext& context) override;  // clock_scene_sound.cpp
+  void StopSound(const SceneContext& context) override;
 
   // The scene's generator seed; without one, loading seeds it with the time in seconds.
   void SetRandomSeed(std::uint32_t seed) { seedOverride_ = seed; }
@@ -133,10 +133,13 @@ class ClockSceneSaver : public SaverShell {
   std::uint32_t passMask = kAllPasses;
 
  private:
+  // The frame update proper (clock_scene_frame_move.cpp).
+  HRESULT MoveOn(IDirect3DDevice8* device, float elapsedMs);
   // The view of (eye, yaw, pitch) onto the device for the fixed-function passes, and the
   // frame's record of it.
   void PlaceCamera(IDirect3DDevice8* device);
 
+  std::uint8_t useBumpWaterDefault_ = 0;
   std::uint8_t useBumpWater_ = 0;  // loaded, saved and restored; nothing in the scene reads it
   AudioSystem audio_;
   int musicIndex_ = -1;   // list index of the music stream in audio_, -1 for none

@@ -1,7 +1,7 @@
-// The framework's own device hooks: what a saver without a scene of its own draws.
-#include <cmath>
+// The framework's own scene: what a saver without a scene of its own draws.
+#include "frame_host/scene.h"
 
-#include "shell/saver_shell.h"
+#include <cmath>
 
 namespace {
 D3DMATRIX Identity() {
@@ -11,7 +11,7 @@ D3DMATRIX Identity() {
 }
 }  // namespace
 
-HRESULT SaverShell::RestoreDeviceState(IDirect3DDevice8* d) {
+HRESULT Scene::RestoreDeviceState(IDirect3DDevice8* d) {
   if (d == nullptr) return E_FAIL;
   d->SetRenderState(D3DRS_ZENABLE, TRUE);
   d->SetRenderState(D3DRS_LIGHTING, FALSE);
@@ -36,21 +36,17 @@ HRESULT SaverShell::RestoreDeviceState(IDirect3DDevice8* d) {
   return S_OK;
 }
 
-HRESULT SaverShell::FrameMove(IDirect3DDevice8* d, float) {
+HRESULT Scene::Update(IDirect3DDevice8* d, const FrameClock&, FrameView& view) {
   if (d == nullptr) return E_FAIL;
   // Looking from (0, 0, -1) at the origin, y up: the left-handed look-at of that eye.
-  D3DMATRIX view = Identity();
-  view._43 = 1.0f;
-  d->SetTransform(D3DTS_VIEW, &view);
+  D3DMATRIX matrix = Identity();
+  matrix._43 = 1.0f;
+  d->SetTransform(D3DTS_VIEW, &matrix);
+  view.view = matrix;
   return S_OK;
 }
 
-HRESULT SaverShell::Render(IDirect3DDevice8* d) {
-  if (d == nullptr) return E_FAIL;
+void Scene::Draw(IDirect3DDevice8* d, const FrameView&) {
+  if (d == nullptr) return;
   d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
-  d->BeginScene();
-  DrawReadout(d);
-  d->EndScene();
-  d->Present(nullptr, nullptr, 0, nullptr);
-  return S_OK;
 }

@@ -1,5 +1,0 @@
-#include "scene/clock_scene_saver.h"
-
-ClockSceneSaver::ClockSceneSaver() { logSwitch_ = 0; }
-
-void ClockSceneSaver::InitDefaults() { useBumpWater_ = useBumpWaterDefault_; }
