@@ -40,6 +40,7 @@
 #include "platform/gfx/gfx_scene_picture.h"
 #include "platform/os/clock.h"
 #include "scene/clock_scene.h"
+#include "support/clock_scene_inside.h"
 #include "shell/saver_shell.h"
 
 namespace {
@@ -93,7 +94,7 @@ double CutRatio(ClockScene& app, FrameHost& frames, IDirect3DDevice8* device, co
     if (i == kCutAt) {
       if (redraw) {
         app.CaptureScene(device);
-        app.shotFade.Start();
+        Inside(app).shotFade.Start();
       } else {
         app.BeginTransition(device);
       }
@@ -103,7 +104,7 @@ double CutRatio(ClockScene& app, FrameHost& frames, IDirect3DDevice8* device, co
     times.push_back(Ms(a, Clock::now()));
     cpu.push_back(CpuMs() - c);
   }
-  app.shotFade.alpha = 0;
+  Inside(app).shotFade.alpha = 0;
   *cpuRatio = *std::max_element(cpu.begin(), cpu.end()) / Median(cpu);
   return *std::max_element(times.begin(), times.end()) / Median(times);
 }
@@ -240,7 +241,7 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
       double wall, cpu;
     };
     auto timedRender = [&](std::uint32_t mask) {
-      app->passMask = mask;
+      Inside(*app).passMask = mask;
       Timing best{1e30, 1e30};
       for (int t = 0; t < kTries; ++t) {
         Drain(device);
@@ -267,7 +268,7 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
       bareRuns.push_back(bareTiming.wall);
       bareCpu.push_back(bareTiming.cpu);
     }
-    app->passMask = kAllPasses;
+    Inside(*app).passMask = kAllPasses;
     std::printf("    render of one frame, drained, all passes, median    %8.2f ms  (processor %.2f ms)\n",
                 Median(all), Median(allCpu));
     std::printf("    the same with no scene pass (clear, overlays, ...)  %8.2f ms  (processor %.2f ms)\n",

@@ -92,6 +92,15 @@ class ClockScene : public Scene {
   std::uint8_t useBumpWater() const { return useBumpWater_; }
   const AudioSystem& audio() const { return audio_; }
 
+ private:
+  friend struct ClockSceneInside;  // the tests' and the benchmark's look at the state below
+
+  // The frame update proper (clock_scene_frame_move.cpp).
+  HRESULT MoveOn(IDirect3DDevice8* device, float elapsedMs);
+  // The view of (eye, yaw, pitch) onto the device for the fixed-function passes, and the
+  // frame's record of it.
+  void PlaceCamera(IDirect3DDevice8* device);
+
   // ---- scene objects -------------------------------------------------------------------
   SceneRandom random;
   CameraTrackSet trackSet;
@@ -131,13 +140,6 @@ class ClockScene : public Scene {
   // none reads the camera back from the device.
   FrameView frameView;
   std::uint32_t passMask = kAllPasses;
-
- private:
-  // The frame update proper (clock_scene_frame_move.cpp).
-  HRESULT MoveOn(IDirect3DDevice8* device, float elapsedMs);
-  // The view of (eye, yaw, pitch) onto the device for the fixed-function passes, and the
-  // frame's record of it.
-  void PlaceCamera(IDirect3DDevice8* device);
 
   std::uint8_t useBumpWaterDefault_ = 0;
   std::uint8_t useBumpWater_ = 0;  // loaded, saved and restored; nothing in the scene reads it

@@ -25,9 +25,9 @@ TEST_F(SceneFixture, hands_turn_with_the_local_time) {
                             {"2009-03-05 03:59:59", -354, -354, -119}};
   for (const HandCase& c : cases) {
     At(c.when);
-    EXPECT_EQ(scene->secondAngle, c.second) << c.when;
-    EXPECT_EQ(scene->minuteAngle, c.minute) << c.when;
-    EXPECT_EQ(scene->hourAngle, c.hour) << c.when;
+    EXPECT_EQ(Inside(*scene).secondAngle, c.second) << c.when;
+    EXPECT_EQ(Inside(*scene).minuteAngle, c.minute) << c.when;
+    EXPECT_EQ(Inside(*scene).hourAngle, c.hour) << c.when;
   }
 }
 
@@ -53,14 +53,14 @@ TEST_F(SceneFixture, the_sky_blend_and_light_follow_the_clock) {
   // minute, before day's set 0 takes over opaque at 7:00.
   LoadAt("2009-03-05 05:59:00");
   At("2009-03-05 05:59:00");
-  EXPECT_EQ(scene->skySetIndex, 3);
-  EXPECT_EQ(scene->skyBlend, 125);
+  EXPECT_EQ(Inside(*scene).skySetIndex, 3);
+  EXPECT_EQ(Inside(*scene).skyBlend, 125);
   At("2009-03-05 06:59:00");
-  EXPECT_EQ(scene->skySetIndex, 3);
-  EXPECT_EQ(scene->skyBlend, 252);
+  EXPECT_EQ(Inside(*scene).skySetIndex, 3);
+  EXPECT_EQ(Inside(*scene).skyBlend, 252);
   At("2009-03-05 07:00:00");
-  EXPECT_EQ(scene->skySetIndex, 0);
-  EXPECT_EQ(scene->skyBlend, 0);
+  EXPECT_EQ(Inside(*scene).skySetIndex, 0);
+  EXPECT_EQ(Inside(*scene).skyBlend, 0);
   D3DLIGHT8 light{};
   dev.device->GetLight(0, &light);
   EXPECT_FLOAT_EQ(light.Ambient.r, 0.7f);
@@ -70,15 +70,15 @@ TEST_F(SceneFixture, the_sky_blend_and_light_follow_the_clock) {
 TEST_F(SceneFixture, the_sun_holds_its_last_place_from_22_and_sets_to_zero_at_23) {
   LoadAt("2009-03-05 21:59:59");
   At("2009-03-05 21:59:59");
-  const float a = scene->sun.angleA, b = scene->sun.angleB;
+  const float a = Inside(*scene).sun.angleA, b = Inside(*scene).sun.angleB;
   EXPECT_NEAR(a, -180.0f, 0.01f);  // -20 - 150 x 57599 / 54000, low in the west
   EXPECT_NEAR(b, 5.84f, 0.01f);
   At("2009-03-05 22:30:00");
-  EXPECT_EQ(scene->sun.angleA, a);
-  EXPECT_EQ(scene->sun.angleB, b);
+  EXPECT_EQ(Inside(*scene).sun.angleA, a);
+  EXPECT_EQ(Inside(*scene).sun.angleB, b);
   At("2009-03-05 23:10:00");
-  EXPECT_EQ(scene->sun.angleA, 0.0f);
-  EXPECT_EQ(scene->sun.angleB, 0.0f);
+  EXPECT_EQ(Inside(*scene).sun.angleA, 0.0f);
+  EXPECT_EQ(Inside(*scene).sun.angleB, 0.0f);
   // Light 0 shines along the sun's direction: straight along -x at angles (0, 0).
   D3DLIGHT8 light{};
   dev.device->GetLight(0, &light);
@@ -102,13 +102,13 @@ TEST(SunAngles, day_and_night_arcs) {
 
 TEST_F(SceneFixture, butterflies_are_out_from_13_to_16_and_in_from_20_to_7) {
   LoadAt("2009-03-05 12:00:00");
-  ASSERT_GE(scene->objectMap.objectCount, 10) << "the map places the eight butterflies as 2..9";
+  ASSERT_GE(Inside(*scene).objectMap.objectCount, 10) << "the map places the eight butterflies as 2..9";
   for (int hour = 0; hour < 24; ++hour) {
     char when[32];
     std::snprintf(when, sizeof when, "2009-03-05 %02d:30:00", hour);
     At(when);
     int out = 0;
-    for (int k = 2; k <= 9; ++k) out += scene->objectMap.objects[k].active ? 1 : 0;
+    for (int k = 2; k <= 9; ++k) out += Inside(*scene).objectMap.objects[k].active ? 1 : 0;
     int expected = -1;  // hours the table leaves partly out are not checked
     if (hour >= 13 && hour <= 16) expected = 8;
     if (hour >= 20 || hour <= 7) expected = 0;
@@ -133,18 +133,18 @@ std::vector<std::int32_t> BannerOf(std::vector<std::int32_t> cells, int n, int d
 TEST_F(SceneFixture, new_year_replants_four_glyphs_each_with_its_own_rebuild) {
   LoadAt("2009-12-31 23:59:59");
   At("2009-12-31 23:59:59");
-  const int n = scene->grassField.columns;
+  const int n = Inside(*scene).grassField.columns;
   ASSERT_GT(n, 0);
-  EXPECT_EQ(scene->grassField.cells, BannerOf(scene->grassField.cells, n, 31, 12, "2009"));
-  const int builds = scene->grassField.buildCount;
+  EXPECT_EQ(Inside(*scene).grassField.cells, BannerOf(Inside(*scene).grassField.cells, n, 31, 12, "2009"));
+  const int builds = Inside(*scene).grassField.buildCount;
   At("2010-01-01 00:00:00");
   // day tens 3 -> 0, month 12 -> 1, year digits 0 -> 1 and 9 -> 0; day units 1 stays.
-  EXPECT_EQ(scene->grassField.buildCount - builds, 4);
-  EXPECT_EQ(scene->grassField.cells, BannerOf(scene->grassField.cells, n, 1, 1, "2010"));
-  EXPECT_STREQ(scene->plantedDate, "01/01/10");
-  EXPECT_EQ(std::memcmp(scene->plantedYear, "2010", 4), 0);
+  EXPECT_EQ(Inside(*scene).grassField.buildCount - builds, 4);
+  EXPECT_EQ(Inside(*scene).grassField.cells, BannerOf(Inside(*scene).grassField.cells, n, 1, 1, "2010"));
+  EXPECT_STREQ(Inside(*scene).plantedDate, "01/01/10");
+  EXPECT_EQ(std::memcmp(Inside(*scene).plantedYear, "2010", 4), 0);
   At("2010-01-01 00:00:01");
-  EXPECT_EQ(scene->grassField.buildCount - builds, 4) << "an unchanged date replants nothing";
+  EXPECT_EQ(Inside(*scene).grassField.buildCount - builds, 4) << "an unchanged date replants nothing";
 }
 
 TEST(ViewMatrix, look_along_matches_the_look_at_of_the_same_ray) {
@@ -195,10 +195,10 @@ TEST_F(SceneFixture, fixed_views_of_tracks_17_to_19_override_the_direction) {
   for (int track : {17, 18, 19}) {
     FilmOnly(track);
     At("2009-03-05 12:00:01");
-    EXPECT_EQ(scene->trackSet.currentTrack, track);
+    EXPECT_EQ(Inside(*scene).trackSet.currentTrack, track);
     const float yaw[] = {269.96f, 269.57f, 268.95f}, pitch[] = {-20.12f, -0.97f, -14.87f};
-    EXPECT_EQ(scene->yaw, yaw[track - 17]);
-    EXPECT_EQ(scene->pitch, pitch[track - 17]);
+    EXPECT_EQ(Inside(*scene).yaw, yaw[track - 17]);
+    EXPECT_EQ(Inside(*scene).pitch, pitch[track - 17]);
   }
 }
 
@@ -224,10 +224,10 @@ TEST_F(SceneFixture, the_frame_view_is_the_camera_the_device_was_given_and_no_pa
     dev.device->GetTransform(D3DTS_PROJECTION, &projection);
     EXPECT_EQ(std::memcmp(&deviceView, &frame.view, sizeof deviceView), 0) << when;
     EXPECT_EQ(std::memcmp(&projection, &frame.projection, sizeof projection), 0) << when;
-    EXPECT_EQ(frame.sceneTime, scene->sceneTime) << when;
-    EXPECT_EQ(std::memcmp(&frame.eye, &scene->eye, sizeof frame.eye), 0) << when;
+    EXPECT_EQ(frame.sceneTime, Inside(*scene).sceneTime) << when;
+    EXPECT_EQ(std::memcmp(&frame.eye, &Inside(*scene).eye, sizeof frame.eye), 0) << when;
     // Its planes are the camera's: ahead of the eye is inside, behind it outside.
-    const Vec3 forward = ForwardFromYawPitch(scene->yaw, scene->pitch);
+    const Vec3 forward = ForwardFromYawPitch(Inside(*scene).yaw, Inside(*scene).pitch);
     auto inside = [&](Vec3 p) {
       for (const auto& q : frame.frustumPlanes) {
         if (q[0] * p.x + q[1] * p.y + q[2] * p.z + q[3] < 0) return false;

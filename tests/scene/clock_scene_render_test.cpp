@@ -96,26 +96,26 @@ TEST_F(SceneFixture, each_pass_sets_the_states_it_relies_on) {
 TEST_F(SceneFixture, fifteen_numerals_stand_around_the_dial) {
   LoadAt("2009-03-05 12:00:00");
   for (int k = 0; k < ClockScene::kNumeralModels; ++k) {
-    EXPECT_GT(scene->numeralModels[k].meshCount, 0) << "numeral " << k;
-    const EmdModel& m = scene->numeralModels[k];
+    EXPECT_GT(Inside(*scene).numeralModels[k].meshCount, 0) << "numeral " << k;
+    const EmdModel& m = Inside(*scene).numeralModels[k];
     EXPECT_NEAR((m.boundsMax.y - m.boundsMin.y) * m.scale.y, 3.0f, 0.01f) << "numeral " << k;
   }
   for (int i = 0; i < ClockScene::kPlacements; ++i) {
-    const NumeralPlacement& p = scene->numeralPlacements[i];
+    const NumeralPlacement& p = Inside(*scene).numeralPlacements[i];
     float ground = 0;
-    scene->terrain.HeightAt(p.x, ground, p.z, 0);
+    Inside(*scene).terrain.HeightAt(p.x, ground, p.z, 0);
     const bool raised = i == 9 || i == 12 || i == 13;  // entries 10, 13 and 14
     EXPECT_NEAR(p.y - ground, raised ? 4.0f : 2.0f, 1e-4) << "entry " << i + 1;
   }
   // Hours 1..9 once, then 10, 11 and 12 as pairs of digits.
   const int expected[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 0, 1, 1, 1, 2};
   for (int i = 0; i < 15; ++i) EXPECT_EQ(ClockScene::kPlacementNumeral[i], expected[i]);
-  EXPECT_GT(scene->secondHand.meshCount, 0);
-  EXPECT_GT(scene->minuteHand.meshCount, 0);
-  EXPECT_GT(scene->hourHand.meshCount, 0);
-  EXPECT_GT(scene->rod.meshCount, 0);
-  EXPECT_GE(scene->sphereMap.index, 0);
-  for (const GrassTexture& g : scene->grassField.grassTextures) EXPECT_GE(g.texture.index, 0);
+  EXPECT_GT(Inside(*scene).secondHand.meshCount, 0);
+  EXPECT_GT(Inside(*scene).minuteHand.meshCount, 0);
+  EXPECT_GT(Inside(*scene).hourHand.meshCount, 0);
+  EXPECT_GT(Inside(*scene).rod.meshCount, 0);
+  EXPECT_GE(Inside(*scene).sphereMap.index, 0);
+  for (const GrassTexture& g : Inside(*scene).grassField.grassTextures) EXPECT_GE(g.texture.index, 0);
 }
 
 }  // namespace

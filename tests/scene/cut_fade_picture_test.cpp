@@ -8,6 +8,7 @@
 #include "platform/gfx/gfx_readback.h"
 #include "platform/os/clock.h"
 #include "scene/clock_scene.h"
+#include "support/clock_scene_inside.h"
 #include "shell/saver_shell.h"
 
 TEST(CutFade, the_first_frame_of_the_fade_is_the_last_frame_of_the_old_shot) {
@@ -24,22 +25,22 @@ TEST(CutFade, the_first_frame_of_the_fade_is_the_last_frame_of_the_old_shot) {
   FrameHost& frames = shell.frameHost();
   IDirect3DDevice8* d = frames.device();
   ASSERT_EQ(app->Load(d, shell.SceneContextNow()), S_OK);
-  ASSERT_TRUE(app->shotFade.valid);
+  ASSERT_TRUE(Inside(*app).shotFade.valid);
 
   GfxImage last, first;
   bool cut = false;
   std::uint64_t drawsInCutUpdate = 1;
   for (int frame = 0; frame < 3000 && !cut; ++frame) {
-    const int cutsBefore = app->cutCount;
+    const int cutsBefore = Inside(*app).cutCount;
     const std::uint64_t drawsBefore = GetGfxStats(d).draws;
     ASSERT_EQ(frames.UpdateScene(100.0f), S_OK);
-    cut = app->cutCount != cutsBefore;
+    cut = Inside(*app).cutCount != cutsBefore;
     if (cut) drawsInCutUpdate = GetGfxStats(d).draws - drawsBefore;
     frames.DrawFrame();
     ASSERT_EQ(ReadPresentedFrame(d, cut ? &first : &last), D3D_OK);
   }
   ASSERT_TRUE(cut) << "no cut within 300 s of scene time";
-  EXPECT_EQ(app->shotFade.alpha, 255.0f);
+  EXPECT_EQ(Inside(*app).shotFade.alpha, 255.0f);
   EXPECT_EQ(drawsInCutUpdate, 0u) << "the old shot is copied, not drawn again";
   ASSERT_EQ(first.width, last.width);
   ASSERT_EQ(first.height, last.height);

@@ -9,6 +9,7 @@
 
 #include "media/media_file.h"
 #include "scene/clock_scene.h"
+#include "support/clock_scene_inside.h"
 #include "support/recording_device.h"
 
 namespace {
@@ -58,11 +59,11 @@ class Director : public ::testing::Test {
     app_.reset();
     dev_ = std::make_unique<RecordingDevice>(640, 480, configure);
     app_ = std::make_unique<ClockScene>();
-    app_->random.Seed(20090305);
-    app_->shotFade.Create(dev_->device, D3DFMT_X8R8G8B8, D3DFMT_D16);
-    app_->shotFade.fadingIn = false;
-    app_->shotFade.speed = 30;
-    app_->objectMap.trackSet = &app_->trackSet;
+    Inside(*app_).random.Seed(20090305);
+    Inside(*app_).shotFade.Create(dev_->device, D3DFMT_X8R8G8B8, D3DFMT_D16);
+    Inside(*app_).shotFade.fadingIn = false;
+    Inside(*app_).shotFade.speed = 30;
+    Inside(*app_).objectMap.trackSet = &Inside(*app_).trackSet;
   }
 
   void LoadShippedTracks() {
@@ -70,16 +71,16 @@ class Director : public ::testing::Test {
     OpenMediaResource(archive, kSceneArchiveId);
     MediaFile file(archive, "Data/Cam_Tracks.evd");
     ASSERT_TRUE(file) << "the scene archive has no camera tracks";
-    ASSERT_EQ(app_->trackSet.LoadTracks(dev_->device, "Data/Cam_Tracks.evd", file.data(), file.size()),
+    ASSERT_EQ(Inside(*app_).trackSet.LoadTracks(dev_->device, "Data/Cam_Tracks.evd", file.data(), file.size()),
               S_OK);
-    ASSERT_EQ(app_->trackSet.trackCount, 22);
+    ASSERT_EQ(Inside(*app_).trackSet.trackCount, 22);
   }
 
   // The first shot, as scene loading starts it.
   void StartFirstShot() {
     app_->RebuildShotSchedule();
-    ASSERT_GT(app_->shotSchedule.count, 0);
-    app_->StartShot(app_->shotSchedule.entries[0]);
+    ASSERT_GT(Inside(*app_).shotSchedule.count, 0);
+    app_->StartShot(Inside(*app_).shotSchedule.entries[0]);
   }
 
   // Time units a straight run along a track takes, speed varying linearly on each segment.
@@ -102,7 +103,8 @@ class Director : public ::testing::Test {
 TEST_F(Director, a_track_shot_flies_its_track_to_the_end_then_cuts_once_to_the_next_entry) {
   LoadShippedTracks();
   StartFirstShot();
-  ClockScene& a = *app_;
+  ClockScene& scene = *app_;
+  ClockSceneInside a(scene);
   const int first = a.shotSchedule.entries[0].index;
   const int next = a.shotSchedule.entries[1].index;
   const CameraTrack& track = a.trackSet.tracks[first];
@@ -111,7 +113,7 @@ TEST_F(Director, a_track_shot_flies_its_track_to_the_end_then_cuts_once_to_the_n
   constexpr float kUnits = 0.5f;
   int steps = 0, lastSegment = 0;
   while (a.cutCount == 0 && steps < 200000) {
-    a.DirectorStep(dev_->device, kUnits);
+    scene.DirectorStep(dev_->device, kUnits);
     ++steps;
     if (a.cutCount != 0) break;
     // An unfilmed track: the camera is the player.
@@ -139,7 +141,7 @@ TEST_F(Director, a_track_shot_flies_its_track_to_the_end_then_cuts_once_to_the_n
   EXPECT_EQ(a.savedDistance, 0.0f);
   ExpectNear(a.eye, a.trackSet.tracks[next].points[0].position, 1e-4f, "eye at the new track's start");
   EXPECT_EQ(a.yaw, a.trackSet.yaw);
-  a.DirectorStep(dev_->device, kUnits);
+  scene.DirectorStep(dev_->device, kUnits);
   EXPECT_EQ(a.cutCount, 1);
   EXPECT_EQ(a.trackSet.currentTrack, next);
   EXPECT_GT(a.savedDistance, 0.0f);
@@ -148,7 +150,8 @@ TEST_F(Director, a_track_shot_flies_its_track_to_the_end_then_cuts_once_to_the_n
 TEST_F(Director, a_whole_schedule_films_each_track_once_then_a_new_shuffle_follows) {
   LoadShippedTracks();
   StartFirstShot();
-  ClockScene& a = *app_;
+  ClockScene& scene = *app_;
+  ClockSceneInside a(scene);
   const ShotSchedule firstSchedule = a.shotSchedule;
   ASSERT_EQ(firstSchedule.count, 17);
 
@@ -156,7 +159,7 @@ TEST_F(Director, a_whole_schedule_films_each_track_once_then_a_new_shuffle_follo
   int steps = 0;
   while (a.cutCount < 17 && steps < 500000) {
     const int before = a.cutCount;
-    a.DirectorStep(dev_->device, 4.0f);
+    scene.DirectorStep(dev_->device, 4.0f);
     ++steps;
     if (a.cutCount != before) {
       ASSERT_EQ(a.cutCount, before + 1) << "one cut per finished shot";
@@ -174,15 +177,16 @@ TEST_F(Director, a_whole_schedule_films_each_track_once_then_a_new_shuffle_follo
 
 TEST_F(Director, a_filmed_track_is_watched_from_each_segments_first_anchor) {
   const Vec3 a0{10, 5, 0}, a1{20, 5, 30}, a2{30, 15, 40};
-  AddStraightTrack(app_->trackSet, {a0, a1, a2}, 1.0f, /*filmed=*/true);
+  AddStraightTrack(Inside(*app_).trackSet, {a0, a1, a2}, 1.0f, /*filmed=*/true);
   StartFirstShot();
-  ClockScene& a = *app_;
+  ClockScene& scene = *app_;
+  ClockSceneInside a(scene);
   a.eye = {-50, -50, -50};
 
   bool sawFirst = false, sawSecond = false;
   int steps = 0;
   while (a.cutCount == 0 && steps < 1000) {
-    a.DirectorStep(dev_->device, 0.5f);
+    scene.DirectorStep(dev_->device, 0.5f);
     ++steps;
     if (a.cutCount != 0) break;
     const Vec3 anchor = a.trackSet.segment == 0 ? a0 : a1;
@@ -222,16 +226,17 @@ TEST_F(Director, a_filmed_track_along_the_z_axis_faces_along_it) {
   } cases[] = {{{0, 0, 30}, 90.0f}, {{0, 0, -30}, 270.0f}, {{30, 0, 0}, 0.0f}, {{-30, 0, 0}, 180.0f}};
   for (const auto& c : cases) {
     Make({});
-    AddStraightTrack(app_->trackSet, {{0, 0, 0}, c.to}, 1.0f, /*filmed=*/true);
+    AddStraightTrack(Inside(*app_).trackSet, {{0, 0, 0}, c.to}, 1.0f, /*filmed=*/true);
     StartFirstShot();
     app_->DirectorStep(dev_->device, 1.0f);
-    EXPECT_NEAR(app_->yaw, c.yaw, 1e-3f) << c.to.x << " " << c.to.z;
-    EXPECT_NEAR(app_->pitch, 0.0f, 1e-3f);
+    EXPECT_NEAR(Inside(*app_).yaw, c.yaw, 1e-3f) << c.to.x << " " << c.to.z;
+    EXPECT_NEAR(Inside(*app_).pitch, 0.0f, 1e-3f);
   }
 }
 
 TEST_F(Director, an_object_shot_watches_the_object_until_its_route_ends) {
-  ClockScene& a = *app_;
+  ClockScene& scene = *app_;
+  ClockSceneInside a(scene);
   const Vec3 r0{0, 0, 0}, r1{30, 0, 10}, r2{40, 10, 40}, r3{10, 0, 50};
   AddStraightTrack(a.trackSet, {r0, r1, r2, r3}, 2.0f, false, /*objectPath=*/true);
   const Vec3 c0{100, 20, 0};
@@ -245,12 +250,12 @@ TEST_F(Director, an_object_shot_watches_the_object_until_its_route_ends) {
   o.active = false;
   a.objectMap.routesEnabled = true;
 
-  a.RebuildShotSchedule();
+  scene.RebuildShotSchedule();
   ASSERT_EQ(a.shotSchedule.count, 2);
   int objectEntry = a.shotSchedule.entries[0].isObjectShot ? 0 : 1;
   ASSERT_TRUE(a.shotSchedule.entries[objectEntry].isObjectShot);
   a.shotSchedule.current = objectEntry;
-  a.StartShot(a.shotSchedule.entries[objectEntry]);
+  scene.StartShot(a.shotSchedule.entries[objectEntry]);
   EXPECT_TRUE(o.active);
   EXPECT_EQ(o.currentSegment, 1);
   EXPECT_EQ(o.distance, 0.0f);
@@ -261,7 +266,7 @@ TEST_F(Director, an_object_shot_watches_the_object_until_its_route_ends) {
   int steps = 0;
   while (a.cutCount == 0 && steps < 1000) {
     a.objectMap.Advance(0.5f);
-    a.DirectorStep(dev_->device, 0.5f);
+    scene.DirectorStep(dev_->device, 0.5f);
     ++steps;
     if (a.cutCount != 0) break;
     const Vec3 anchor = o.currentSegment == 1 ? r1 : r2;
@@ -285,16 +290,17 @@ TEST_F(Director, an_object_shot_watches_the_object_until_its_route_ends) {
 }
 
 TEST_F(Director, with_nothing_to_film_the_camera_stays_where_it_is) {
-  ClockScene& a = *app_;
+  ClockScene& scene = *app_;
+  ClockSceneInside a(scene);
   AddStraightTrack(a.trackSet, {{0, 0, 0}, {10, 0, 0}}, 1.0f, false, /*objectPath=*/true);
-  a.RebuildShotSchedule();
+  scene.RebuildShotSchedule();
   ASSERT_EQ(a.shotSchedule.count, 0);
   a.eye = {1, 2, 3};
   a.yaw = 10;
   a.pitch = 5;
-  for (int i = 0; i < 20; ++i) a.DirectorStep(dev_->device, 3.0f);
-  a.AdvanceShot();
-  a.DirectorStep(dev_->device, 3.0f);
+  for (int i = 0; i < 20; ++i) scene.DirectorStep(dev_->device, 3.0f);
+  scene.AdvanceShot();
+  scene.DirectorStep(dev_->device, 3.0f);
   EXPECT_EQ(a.eye.x, 1.0f);
   EXPECT_EQ(a.eye.y, 2.0f);
   EXPECT_EQ(a.eye.z, 3.0f);
@@ -306,13 +312,14 @@ TEST_F(Director, with_nothing_to_film_the_camera_stays_where_it_is) {
 
 TEST_F(Director, cuts_without_a_fade_when_its_target_could_not_be_made) {
   Make([](RecordingControl& r) { r.textureMemoryBytes = 1u << 20; });
-  ClockScene& a = *app_;
+  ClockScene& scene = *app_;
+  ClockSceneInside a(scene);
   ASSERT_FALSE(a.shotFade.valid);
   AddStraightTrack(a.trackSet, {{0, 0, 0}, {10, 0, 0}}, 1.0f);
   AddStraightTrack(a.trackSet, {{0, 50, 0}, {0, 50, 10}}, 1.0f);
   StartFirstShot();
   const int second = a.shotSchedule.entries[1].index;
-  for (int i = 0; i < 30 && a.cutCount == 0; ++i) a.DirectorStep(dev_->device, 1.0f);
+  for (int i = 0; i < 30 && a.cutCount == 0; ++i) scene.DirectorStep(dev_->device, 1.0f);
   ASSERT_EQ(a.cutCount, 1);
   EXPECT_EQ(a.trackSet.currentTrack, second);
   EXPECT_EQ(a.shotFade.alpha, 0.0f) << "nothing to fade";

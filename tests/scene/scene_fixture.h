@@ -8,6 +8,7 @@
 
 #include "platform/os/clock.h"
 #include "scene/clock_scene.h"
+#include "support/clock_scene_inside.h"
 #include "support/recording_device.h"
 
 class SceneFixture : public ::testing::Test {
@@ -40,10 +41,10 @@ class SceneFixture : public ::testing::Test {
 
   // The director films only `track` from now on (17..19 face the dial from the front).
   void FilmOnly(int track) {
-    scene->shotSchedule.count = 1;
-    scene->shotSchedule.current = 0;
-    scene->shotSchedule.entries[0] = {track, false};
-    scene->StartShot(scene->shotSchedule.entries[0]);
+    Inside(*scene).shotSchedule.count = 1;
+    Inside(*scene).shotSchedule.current = 0;
+    Inside(*scene).shotSchedule.entries[0] = {track, false};
+    scene->StartShot(Inside(*scene).shotSchedule.entries[0]);
   }
 
   RecordingDevice dev{640, 480};

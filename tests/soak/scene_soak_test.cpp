@@ -25,6 +25,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/settings_store.h"
 #include "scene/clock_scene.h"
+#include "support/clock_scene_inside.h"
 #include "shell/saver_shell.h"
 
 namespace {
@@ -144,7 +145,7 @@ class SceneSoak : public ::testing::Test {
     std::tm local{};
     localtime_r(&t, &local);
     const int hh = local.tm_hour, mm = local.tm_min, ss = local.tm_sec;
-    const SoakSaver& s = *saver_;
+    const ClockSceneInside s(*saver_);
     ASSERT_EQ(s.hour24 * 3600 + s.minute * 60 + s.second, hh * 3600 + mm * 60 + ss) << where;
     ASSERT_FLOAT_EQ(Wrap360(s.secondAngle), Wrap360(-6.0f * static_cast<float>(ss))) << where;
     ASSERT_FLOAT_EQ(Wrap360(s.minuteAngle), Wrap360(-6.0f * static_cast<float>(mm))) << where;
@@ -162,7 +163,7 @@ class SceneSoak : public ::testing::Test {
 
   // Butterflies on their routes, the camera in its schedule, nothing gone to infinity.
   void ExpectStatesInRange(const char* where) {
-    const SoakSaver& s = *saver_;
+    const ClockSceneInside s(*saver_);
     const CameraTrackSet& tracks = s.trackSet;
     for (int k = 0; k < s.objectMap.objectCount; ++k) {
       const MapObject& o = s.objectMap.objects[k];
@@ -229,7 +230,7 @@ TEST_F(SceneSoak, forty_eight_hours_through_every_calendar_edge) {
   // (a hundred cuts an hour), against a quarter of a minute without it. The soak cuts
   // without the cross-fade, a path the scene has anyway, unless asked to keep it
   // (MARWICK_SOAK_WITH_FADE=1); the fade itself is tested with the scene's other tests.
-  if (std::getenv("MARWICK_SOAK_WITH_FADE") == nullptr) saver_->shotFade.Release();
+  if (std::getenv("MARWICK_SOAK_WITH_FADE") == nullptr) Inside(*saver_).shotFade.Release();
   frames.RestartClock();  // what the run loop does before its first pass
   ASSERT_EQ(frames.FrameStep(), S_OK);  // the first frame after loading
   ExpectClockShows(start, "after loading");
