@@ -209,18 +209,18 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
   std::printf("\n%ux%u, render scale %s  (%s)\n", width, height, scale.automatic ? "auto" : "fixed",
               host->adapters().Selected().identifier.Description);
   std::printf("  start-up (Direct3D, device, loading screen, digits)  %8.1f ms\n", first.startUpMs);
-  std::printf("  scene load (LoadScene)                                %8.1f ms  (%d textures from the cache)\n",
+  std::printf("  scene load (Load)                                     %8.1f ms  (%d textures from the cache)\n",
               first.loadMs, first.cacheHits);
   std::printf("    processor time of the scene load, all threads        %8.1f ms\n", first.loadCpuMs);
-  std::printf("  first frame (FrameMove + Render, drawn)               %8.1f ms\n", first.firstFrameMs);
+  std::printf("  first frame (update + draw, drawn)                   %8.1f ms\n", first.firstFrameMs);
   std::printf("  start to first presented frame                        %8.1f ms\n", first.totalMs);
   if (scale.automatic) {
     std::printf("  render scale settled on %.2f after %.1f s\n", scaleUsed, settleSeconds);
   }
-  std::printf("  frame (FrameMove + Render), %d frames back to back   %8.2f ms  = %.1f fps  (scale %.2f)\n",
+  std::printf("  frame (update + draw), %d frames back to back       %8.2f ms  = %.1f fps  (scale %.2f)\n",
               frames, frameMs, 1000.0 / frameMs, scaleUsed);
   std::printf("    processor time per frame, all threads                %8.2f ms\n", frameCpuMs);
-  std::printf("    update (FrameMove), median                          %8.2f ms\n", Median(update));
+  std::printf("    update (Update), median                             %8.2f ms\n", Median(update));
 
   if (!scale.automatic) {
     // Present of the kept frame, back to back.

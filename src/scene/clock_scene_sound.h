@@ -1,5 +1,5 @@
 // The clock scene's sound: the looped music stream and the looped ambient 3D effect, started
-// once the scene is loaded (ClockScene::InitSound) and stopped at shutdown (StopSound).
+// once the scene is loaded (ClockScene::StartSound) and stopped at shutdown (StopSound).
 //
 //   SceneSoundResources res = FindSceneSoundResources(settings.Music != 0, settings.SFX != 0);
 //   SceneSoundIndices idx = StartSceneSound(audio, settings, window, res, log);
