@@ -1,6 +1,7 @@
 // The whole garden-clock scene shown in the saver's full-screen window at 1280 x 720, on X11
 // and on Wayland (EGL's Wayland platform): frames per second of the scene's update, its draw
-// and the present, with the scene of bench_scene_frame (13:30 on a fixed day, seed 1, 40 ms of scene time a frame).
+// and the present, with the scene of bench_scene_frame (13:30 on a fixed day, seed 1, 40 ms
+// of scene time a frame).
 // The headless figure of bench_scene_frame is the same work without a window.
 //
 //   bench/window_frame.sh                      a private Xvfb and headless sway of 1280 x 720,
