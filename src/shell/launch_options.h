@@ -42,6 +42,7 @@ struct LaunchOptions {
   std::string visual;       // -visual: accepted; the GL config follows the host's window
   int delayMicroseconds = -1;  // -delay: pause between frames, -1 = the loop's own
   bool fps = false;         // -fps: show the frames-per-second read-out
+  int maxFps = -1;          // --max-fps N: at most N frames a second, 0 no limit; -1 = stored
   bool hasAt = false;       // --at: the local clock starts at `at` and runs on from there
   SYSTEMTIME at{};
   bool snapshot = false;    // --snapshot: write one picture and end (snapshot_run.h)
@@ -67,6 +68,7 @@ struct LaunchDecision {
   bool hosted = false;  // drawn into a host's window; only the host ends it
   int delayMicroseconds = -1;  // -delay: pause after each frame, -1 = the loop's own
   bool fps = false;            // -fps: show the frames-per-second read-out
+  int maxFps = -1;             // --max-fps: the frame-rate limit for this run, -1 = stored
 };
 
 // argv as main received it; xscreensaverWindow is getenv("XSCREENSAVER_WINDOW") or null.
