@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "frame_host/adapter_list.h"
+#include "frame_host/frame_pacer.h"
 #include "frame_host/readout_layout.h"
 #include "frame_host/readout_text.h"
 #include "frame_host/scene.h"
@@ -52,7 +53,13 @@ class FrameHost {
   // ---- frames --------------------------------------------------------------------------
   // From now on: the time before this is no frame's.
   void RestartClock();
-  // One timed frame: E_FAIL without a device, the cooperative level's code while the device
+  // At most `maxFps` frames a second (0: no limit), and `pauseMs` at least between the end of
+  // one frame and the start of the next.
+  void SetFramePacing(std::uint32_t maxFps, int pauseMs) { pacer_.Set(maxFps, pauseMs); }
+  // Milliseconds until the next frame step is due (0: now). The loop waits that long for
+  // messages, so input is handled while it waits.
+  std::uint32_t MsUntilNextFrame() const;
+  // One timed and paced frame: E_FAIL without a device, the cooperative level's code while the device
   // is lost or was just reset, else S_OK.
   HRESULT FrameStep();
   // The two halves of a frame, for a picture made off-line: the scene moved on by
@@ -85,6 +92,7 @@ class FrameHost {
 
  private:
   void SetUpTables(IDirect3D8* d3d, HWND window);
+  HRESULT TimedFrame();
 
   Scene& scene_;
   const SaverSettings& settings_;
@@ -94,6 +102,7 @@ class FrameHost {
   D3DPRESENT_PARAMETERS presentParams_{};
   IDirect3DDevice8* device_ = nullptr;
   FrameView view_;            // the camera the last update left
+  FramePacer pacer_;
   double lastFrameTime_ = 0;  // ms of timeGetTime; a double keeps every millisecond
   std::uint32_t framesThisSecond_ = 0;
   std::uint32_t framesPerSecond_ = 0;

@@ -1,10 +1,32 @@
 // One timed frame of the run loop, and what a lost device costs it.
+#include <chrono>
+
 #include "frame_host/frame_host.h"
+#include "platform/gfx/gfx_scene_picture.h"
 #include "platform/os/clock.h"
 #include "platform/gfx/d3d8.h"
 #include "diagnostics/run_log.h"
 
+namespace {
+double SteadyMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+std::uint32_t FrameHost::MsUntilNextFrame() const { return pacer_.MsUntilDue(SteadyMs()); }
+
 HRESULT FrameHost::FrameStep() {
+  // Paced whatever it does, a step without a device or on a lost one included: the loop
+  // never spins.
+  pacer_.FrameStarted(SteadyMs());
+  const HRESULT result = TimedFrame();
+  pacer_.FrameEnded(SteadyMs());
+  return result;
+}
+
+HRESULT FrameHost::TimedFrame() {
   if (device_ == nullptr) return E_FAIL;
   double elapsed = static_cast<double>(timeGetTime()) - lastFrameTime_;
   lastFrameTime_ = static_cast<double>(timeGetTime());
@@ -25,6 +47,7 @@ HRESULT FrameHost::FrameStep() {
   }
   if (FAILED(level)) return level;
 
+  MarkFrameStart(device_);  // the render scale judges the frame, not the wait before it
   UpdateScene(static_cast<float>(elapsed));
   DrawFrame();
   frameParity_ = 1 - frameParity_;

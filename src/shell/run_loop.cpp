@@ -1,5 +1,5 @@
-// The run loop: one message or one frame per pass, then a short sleep; the load before it;
-// the stop request of SIGTERM / SIGINT / SIGHUP.
+// The run loop: one message or one frame per pass, frames paced by the frame-rate limit and
+// waits cut short by messages; the load before it; the stop request of SIGTERM / SIGINT / SIGHUP.
 #include <csignal>
 #include <cstdio>
 
@@ -8,6 +8,8 @@
 #include "platform/os/process_signals.h"
 #include "platform/os/user_report.h"
 #include "platform/window/messages.h"
+#include "platform/gfx/gfx_scene_picture.h"
+#include "settings/frame_rate_limit.h"
 #include "settings/registry_store.h"
 #include "shell/saver_shell.h"
 
@@ -43,6 +45,18 @@ void SaverShell::RunModeLoop() {
   settings.Height = static_cast<std::int32_t>(adapters.height);
   settings.BitCount = BitCountOf(adapters.format);
   settings.FSAA = static_cast<std::int32_t>(adapters.multisampleType);
+  // The frame-rate limit paces the loop, and the render scale of a software renderer aims at
+  // it (a run without a limit keeps the scale's own 30 frames a second).
+  std::uint32_t limit = kFrameRateLimitDefault;
+  if (session_.maxFps >= 0) {
+    limit = static_cast<std::uint32_t>(session_.maxFps);
+  } else {
+    ReadFrameRateLimit(limit);  // a damaged value: the default
+  }
+  frameHost_.SetFramePacing(limit, session_.frameDelayMs);
+  RenderScaleSetting scale = GetRenderScaleSetting();
+  scale.budgetFps = static_cast<float>(limit != kFrameRateLimitNone ? limit : kFrameRateLimitDefault);
+  SetRenderScaleSetting(scale);
   // A host ends a hack with SIGTERM; a user at a terminal with Ctrl+C, a closed terminal with
   // SIGHUP. All end the run through Shutdown at the loop's next pass.
   platform::OnStopSignals(OnStopSignal);
@@ -123,9 +137,15 @@ int SaverShell::RunLoop() {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
       Sleep(2);
+    } else if (session_.mode == Preview) {
+      // No frames: the pause, cut short by any message.
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(session_.frameDelayMs),
+                                QS_ALLINPUT);
+    } else if (const std::uint32_t wait = frameHost_.MsUntilNextFrame(); wait > 0) {
+      // Until the next frame is due; a message ends the wait at once.
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
     } else {
-      if (session_.mode != Preview) frameHost_.FrameStep();
-      Sleep(static_cast<DWORD>(session_.frameDelayMs));
+      frameHost_.FrameStep();
     }
   }
   return 0;

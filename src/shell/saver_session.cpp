@@ -23,6 +23,7 @@ void SaverSession::Begin(HINSTANCE instanceHandle, const LaunchDecision& launch)
   hostWindow = launch.hostWindow;
   hosted = launch.hosted;
   showFps = launch.fps;
+  maxFps = launch.maxFps;
   if (launch.delayMicroseconds >= 0) {
     frameDelayMs = launch.delayMicroseconds / 1000 > 2 ? launch.delayMicroseconds / 1000 : 2;
   }

@@ -30,6 +30,7 @@ class SaverSession {
   HINSTANCE instance = 0;
   bool showFps = false;   // -fps: show the frames-per-second read-out
   int frameDelayMs = 2;   // the pause after a frame (-delay may lengthen it)
+  int maxFps = -1;        // --max-fps; -1: the stored frame-rate limit
 
   DefaultsTable defaultsTable;
   SaverSettings defaults{};

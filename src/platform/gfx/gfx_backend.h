@@ -109,6 +109,8 @@ public:
     virtual void EndScenePicture() {}
     virtual HRESULT CopyScenePicture(GfxTexture&) { return D3DERR_NOTAVAILABLE; }
     virtual float RenderScale() const { return 1.0f; }
+    // The frame's work starts now (gfx_scene_picture.h: MarkFrameStart).
+    virtual void FrameStarting() {}
 };
 
 // Backends the object can make (each lives in its own folder).

@@ -17,6 +17,10 @@ HRESULT CopyScenePicture(IDirect3DDevice8* device, IDirect3DTexture8* texture) {
     return core->backend().CopyScenePicture(*t);
 }
 
+void MarkFrameStart(IDirect3DDevice8* device) {
+    if (DeviceCore* core = AsDeviceCore(device)) core->backend().FrameStarting();
+}
+
 float CurrentRenderScale(IDirect3DDevice8* device) {
     DeviceCore* core = AsDeviceCore(device);
     return core ? core->backend().RenderScale() : 1.0f;

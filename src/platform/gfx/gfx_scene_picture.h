@@ -30,11 +30,17 @@ void EndScenePicture(IDirect3DDevice8* device);
 // texture is smaller than the back buffer or no picture was drawn yet.
 HRESULT CopyScenePicture(IDirect3DDevice8* device, IDirect3DTexture8* texture);
 
+// The frame's work starts now: the render scale judges a frame by the time from here to its
+// present, so that the time a paced loop waits between frames is no frame's cost. Without a
+// mark a frame is timed from the previous present.
+void MarkFrameStart(IDirect3DDevice8* device);
+
 // How the render scale is chosen. Automatic: adaptive on a software renderer (llvmpipe,
 // softpipe, swrast), 1 on any other; a fixed scale holds on every renderer.
 struct RenderScaleSetting {
     bool automatic = false;  // the default draws at full size: tests and pictures
     float fixed = 1.0f;      // 0.5 to 1 when not automatic
+    float budgetFps = 30.0f;  // frames a second the adaptive scale aims to hold: the frame-rate limit
 };
 // "auto" or a number from 0.5 to 1; false for anything else.
 bool ParseRenderScale(const std::string& text, RenderScaleSetting* out);

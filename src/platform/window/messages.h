@@ -122,6 +122,16 @@ BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT re
 // Waits for a message: 0 for WM_QUIT, 1 otherwise, -1 when nothing can ever arrive (no
 // display events and no timer: a headless queue that is empty).
 BOOL GetMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax);
+// Waits until a message can be read or `ms` have passed (INFINITE: without end). Only the
+// queue is waited on here: `count` must be 0 and `handles` null. WAIT_OBJECT_0 when a message,
+// WM_QUIT or a due timer is there; WAIT_TIMEOUT when the time ran out first; WAIT_FAILED when
+// nothing can ever arrive (a headless queue with no timer, waited on without end).
+using HANDLE = void*;
+constexpr DWORD INFINITE = 0xFFFFFFFFu;
+constexpr DWORD WAIT_OBJECT_0 = 0, WAIT_TIMEOUT = 258, WAIT_FAILED = 0xFFFFFFFFu;
+constexpr DWORD QS_ALLINPUT = 0x04FF;
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD ms,
+                                DWORD wakeMask);
 BOOL TranslateMessage(const MSG* msg);  // no character messages are made: returns FALSE
 LRESULT DispatchMessageA(const MSG* msg);
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -356,6 +356,20 @@ BOOL GetMessageA(MSG* msg, HWND window, UINT lo, UINT hi) {
   }
 }
 
+DWORD MsgWaitForMultipleObjects(DWORD, const HANDLE*, BOOL, DWORD ms, DWORD) {
+  const DWORD start = timeGetTime();
+  for (;;) {
+    Backend().Pump();
+    if (!S().queue.empty() || S().quitPosted || MsUntilNextTimer(0) == 0) return WAIT_OBJECT_0;
+    const DWORD spent = timeGetTime() - start;
+    if (ms != INFINITE && spent >= ms) return WAIT_TIMEOUT;
+    int wait = ms == INFINITE ? -1 : static_cast<int>(ms - spent);
+    const int timer = MsUntilNextTimer(0);
+    if (timer >= 0 && (wait < 0 || timer < wait)) wait = timer;
+    if (!Backend().Wait(wait) && wait < 0) return WAIT_FAILED;
+  }
+}
+
 BOOL TranslateMessage(const MSG*) { return 0; }
 
 LRESULT DispatchMessageA(const MSG* msg) {

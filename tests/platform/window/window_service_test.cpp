@@ -151,6 +151,26 @@ TEST_F(WindowService, GetMessage_waits_for_a_timer_and_reports_an_empty_headless
   EXPECT_EQ(GetMessageA(&m, w, 0, 0), 0) << "WM_QUIT whatever the filter";
 }
 
+TEST_F(WindowService, MsgWait_ends_for_a_queued_message_a_due_timer_or_the_time_and_never_hangs) {
+  const HWND w = Popup();
+  PostMessageA(w, WM_USER, 0, 0);
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0)
+      << "a queued message: no wait at all";
+  MSG m{};
+  ASSERT_TRUE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT), WAIT_TIMEOUT);
+  // A timer due before the time runs out ends the wait, and its message is there.
+  SetTimer(w, 1, 20, nullptr);
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 60000, QS_ALLINPUT), WAIT_OBJECT_0);
+  ASSERT_TRUE(PeekMessageA(&m, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_TIMER);
+  KillTimer(w, 1);
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), WAIT_FAILED)
+      << "nothing can arrive: no endless wait";
+  PostQuitMessage(0);
+  EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), WAIT_OBJECT_0);
+}
+
 TEST_F(WindowService, the_default_procedure_closes_windows_and_sets_the_class_cursor) {
   const HWND w = Popup();
   SetCursor(0);

@@ -104,6 +104,7 @@ private:
     // Copies a framebuffer's picture into another, scaled (bilinear) when the sizes differ.
     void Blit(GLuint from, UINT fromW, UINT fromH, GLuint to, UINT toW, UINT toH);
     void TimePresentedFrame();
+    void FrameStarting() override;
     void ApplyViewport(const DeviceState& s, UINT targetW, UINT targetH);
     void ApplyRenderStates(const DeviceState& s);
     void ApplyFixedFunction(DeviceState& s, DWORD fvf);
@@ -174,5 +175,6 @@ private:
     bool sceneKept_ = false;    // the target holds the last frame's finished picture
     float targetScaleX_ = 1.0f, targetScaleY_ = 1.0f;  // bound target's pixels per back-buffer pixel
     double lastPresent_ = -1;   // seconds, steady clock
+    double frameStart_ = -1;    // seconds, steady clock: MarkFrameStart of this frame, or -1
     GfxStats stats_;
 };

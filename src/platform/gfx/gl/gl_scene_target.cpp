@@ -16,6 +16,9 @@
 
 void GlBackend::ChooseRenderScale(const std::string& renderer) {
     const RenderScaleSetting setting = GetRenderScaleSetting();
+    RenderScaleRules rules;
+    if (setting.budgetFps > 0) rules.budgetMs = 1000.0 / setting.budgetFps;
+    scaleController_ = RenderScaleController(rules);
     if (!setting.automatic) scaleController_.Fix(setting.fixed);
     else if (!IsSoftwareRenderer(renderer)) scaleController_.Fix(1.0);
 }
@@ -109,6 +112,13 @@ HRESULT GlBackend::CopyScenePicture(GfxTexture& texture) {
 void GlBackend::TimePresentedFrame() {
     const double now =
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    if (lastPresent_ >= 0) scaleController_.Frame(now, (now - lastPresent_) * 1000.0);
+    const double start = frameStart_ >= 0 ? frameStart_ : lastPresent_;
+    if (start >= 0) scaleController_.Frame(now, (now - start) * 1000.0);
     lastPresent_ = now;
+    frameStart_ = -1;
+}
+
+void GlBackend::FrameStarting() {
+    frameStart_ =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }

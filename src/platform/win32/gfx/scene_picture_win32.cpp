@@ -6,3 +6,4 @@ void BeginScenePicture(IDirect3DDevice8*) {}
 void EndScenePicture(IDirect3DDevice8*) {}
 HRESULT CopyScenePicture(IDirect3DDevice8*, IDirect3DTexture8*) { return D3DERR_NOTAVAILABLE; }
 float CurrentRenderScale(IDirect3DDevice8*) { return 1.0f; }
+void MarkFrameStart(IDirect3DDevice8*) {}

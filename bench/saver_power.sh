@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# What the running saver costs: /s at 1280 x 720 on a private Xvfb (llvmpipe), the cores it
+# uses and the frames a second it shows (counted at eglSwapBuffers), measured over SECONDS
+# after WARMUP seconds, for each frame-rate limit given (the stored setting FrameRateLimit;
+# 0 = no limit), one after the other in this sitting.
+#   bench/saver_power.sh [BUILD_DIR] [--seconds S] [--warmup S] [LIMIT ...]   (default: 30 0)
+set -u
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$ROOT/build
+[[ $# -gt 0 && $1 != -* && ! $1 =~ ^[0-9]+$ ]] && { BUILD=$1; shift; }
+SECONDS_MEASURED=20 WARMUP=10 LIMITS=()
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --seconds) SECONDS_MEASURED=$2; shift 2 ;;
+    --warmup) WARMUP=$2; shift 2 ;;
+    *) LIMITS+=("$1"); shift ;;
+  esac
+done
+[[ ${#LIMITS[@]} -gt 0 ]] || LIMITS=(30 0)
+BIN=$BUILD/bin/marwick3d
+[[ -x $BIN ]] || { echo "no $BIN: build first"; exit 1; }
+source "$ROOT/tests/shell/xvfb_session.sh"
+export XDG_CONFIG_HOME=$WORK/config LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null
+start_xvfb 1280x720x24
+
+# Counts the frames shown: every eglSwapBuffers adds one to an 8-byte counter in a file.
+cat >"$WORK/count_swaps.c" <<'C'
+#define _GNU_SOURCE
+#include <EGL/egl.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <unistd.h>
+static uint64_t swaps;
+static int fd = -2;
+EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
+  static EGLBoolean (*real)(EGLDisplay, EGLSurface);
+  if (!real) real = (EGLBoolean (*)(EGLDisplay, EGLSurface))dlsym(RTLD_NEXT, "eglSwapBuffers");
+  const EGLBoolean result = real(display, surface);
+  if (fd == -2) {
+    const char* path = getenv("MARWICK_BENCH_SWAPS");
+    fd = path ? open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600) : -1;
+  }
+  ++swaps;
+  if (fd >= 0 && pwrite(fd, &swaps, sizeof swaps, 0) != sizeof swaps) fd = -1;
+  return result;
+}
+C
+cc -shared -fPIC -o "$WORK/count_swaps.so" "$WORK/count_swaps.c" -ldl ||
+  { echo "the frame counter does not build"; exit 1; }
+
+swaps() { od -An -tu8 -N8 "$WORK/swaps" 2>/dev/null | tr -d ' ' || echo 0; }
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+hz=$(getconf CLK_TCK)
+printf '%-10s %8s %8s %18s\n' "limit" "cores" "fps" "processor ms/frame"
+for limit in "${LIMITS[@]}"; do
+  write_settings 0
+  printf '"FrameRateLimit"=dword:%08x\n' "$limit" >>"$XDG_CONFIG_HOME/marwick3d/settings"
+  rm -f "$WORK/swaps"
+  MARWICK_BENCH_SWAPS=$WORK/swaps LD_PRELOAD=$WORK/count_swaps.so \
+    "$BIN" --at "2009-03-05 13:30:00" /s >>"$WORK/saver.log" 2>&1 &
+  pid=$!
+  PIDS+=("$pid")
+  sleep "$WARMUP"
+  kill -0 "$pid" 2>/dev/null || { echo "$limit: the saver ended early: $(tail -3 "$WORK/saver.log")"; continue; }
+  t0=$(ticks "$pid") f0=$(swaps) s0=$(date +%s.%N)
+  sleep "$SECONDS_MEASURED"
+  t1=$(ticks "$pid") f1=$(swaps) s1=$(date +%s.%N)
+  kill "$pid"; wait "$pid" 2>/dev/null
+  awk -v t=$((t1 - t0)) -v f=$((f1 - f0)) -v s0="$s0" -v s1="$s1" -v hz="$hz" -v l="$limit" 'BEGIN {
+    d = s1 - s0; cores = t / hz / d; fps = f / d;
+    printf "%-10s %8.2f %8.1f %18.1f\n", (l == 0 ? "none" : l), cores, fps, (f ? t / hz * 1000 / f : 0) }'
+done
