@@ -3,6 +3,7 @@
 // wave program assembled.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "environment/grass_field.h"
@@ -209,7 +210,10 @@ void GrassField::WriteFarTufts(GrassVertex* out, std::size_t n, const std::vecto
       // The chunk's tufts are the next vertexCount / 12 of this type in the list.
       const std::size_t count = chunk.vertexCount / kVerticesPerTuft;
       const std::size_t kept = (count + 1) / 2;
-      const float widen = static_cast<float>(count) / static_cast<float>(kept);
+      // Wider by the square root of the share left out: far tufts overlap their neighbours, and
+      // widening by the whole share made the far beds look denser than they were (measured on
+      // the README's pictures).
+      const float widen = std::sqrt(static_cast<float>(count) / static_cast<float>(kept));
       chunk.farFirstVertex = static_cast<UINT>(n);
       for (std::size_t seen = 0; seen < count; ++i) {
         if (tufts[i].type != g) continue;

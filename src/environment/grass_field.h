@@ -12,10 +12,10 @@
 // Vertices are stored at four times world scale; the draw scales them back by 0.25. The
 // buffer is grouped by type and, inside a type, keeps the tuft list's order (column by
 // column, each column row by row); the draw skips the runs of it that lie outside the view.
-// After all of that comes a far copy of each chunk: every other tuft of it, wider by as much
-// as tufts were left out, which the draw takes for chunks far from the eye. A tuft far away
-// is a few pixels wide, so fewer and wider ones cover the ground as the many did, for half
-// the vertices.
+// After all of that comes a far copy of each chunk: every other tuft of it, wider (by the
+// square root of the share left out), which the draw takes for chunks far from the eye: far
+// away the beds read as colour and texture more than as single tufts, and half the vertices
+// show them much the same.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -68,7 +68,8 @@ class GrassField {
   static constexpr int kMaxColumns = 1024;     // a larger terrain grows no grass map
   static constexpr int kChunkRows = 4;         // cells of a column in one chunk
   // World units from the eye to a chunk's box beyond which its far copy is drawn.
-  static constexpr float kFarDistance = 60.0f;
+  // Chosen on the README's nine pictures: nearer, single tufts of the banner change visibly.
+  static constexpr float kFarDistance = 150.0f;
 
   GrassField(const TerrainMap& terrain, SceneRandom& random);
   ~GrassField();

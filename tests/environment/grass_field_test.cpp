@@ -508,7 +508,7 @@ TEST_F(Grass, chunks_far_from_the_eye_draw_every_other_tuft_wider_and_near_ones_
   ASSERT_EQ(grass.vertexBuffer->Lock(0, 0, &bytes, D3DLOCK_READONLY), D3D_OK);
   const auto* v = reinterpret_cast<const GrassVertex*>(bytes);
   // Each far copy: the chunk's 1st, 3rd, ... tuft on the same root, as tall, wider by the
-  // share left out.
+  // square root of the share left out.
   for (int g : {0, 2}) {
     for (const GrassChunk& chunk : grass.chunks[g]) {
       const UINT count = chunk.vertexCount / 12, kept = (count + 1) / 2;
@@ -520,8 +520,8 @@ TEST_F(Grass, chunks_far_from_the_eye_draw_every_other_tuft_wider_and_near_ones_
         EXPECT_NEAR((farTuft[0].x + farTuft[1].x) / 2, rootX, 1e-3f);
         EXPECT_NEAR(farTuft[0].z, nearTuft[0].z, 1e-3f);
         EXPECT_NEAR(farTuft[2].y, nearTuft[2].y, 1e-3f);
-        EXPECT_NEAR((farTuft[1].x - farTuft[0].x) / (nearTuft[1].x - nearTuft[0].x), float(count) / float(kept), 1e-3f);
-        EXPECT_NEAR((farTuft[6].z - farTuft[7].z) / (nearTuft[6].z - nearTuft[7].z), float(count) / float(kept), 1e-3f);
+        EXPECT_NEAR((farTuft[1].x - farTuft[0].x) / (nearTuft[1].x - nearTuft[0].x), std::sqrt(float(count) / float(kept)), 1e-3f);
+        EXPECT_NEAR((farTuft[6].z - farTuft[7].z) / (nearTuft[6].z - nearTuft[7].z), std::sqrt(float(count) / float(kept)), 1e-3f);
       }
     }
   }
@@ -537,7 +537,8 @@ TEST_F(Grass, chunks_far_from_the_eye_draw_every_other_tuft_wider_and_near_ones_
       for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], chunk.lo[a]), hi[a] = std::max(hi[a], chunk.hi[a]);
     }
   }
-  const float midX = (lo[0] + hi[0]) / 2, midZ = (lo[2] + hi[2]) / 2, far = GrassField::kFarDistance;
+  grass.farDistance = 60;  // a field a few times as wide, so that some chunks are near and some far
+  const float midX = (lo[0] + hi[0]) / 2, midZ = (lo[2] + hi[2]) / 2, far = grass.farDistance;
   ASSERT_GT(hi[0] - lo[0], 2 * far) << "a field wider than the near circle";
   struct Eye {
     float x, y, z;
@@ -576,7 +577,7 @@ TEST_F(Grass, chunks_far_from_the_eye_draw_every_other_tuft_wider_and_near_ones_
           const float d = std::max({chunk.lo[a] - eye[a], 0.0f, eye[a] - chunk.hi[a]});
           sum += d * d;
         }
-        const bool isNear = std::sqrt(sum) <= GrassField::kFarDistance;
+        const bool isNear = std::sqrt(sum) <= far;
         sawNear |= isNear;
         sawFar |= !isNear;
         EXPECT_EQ(covered(chunk.firstVertex, chunk.vertexCount), isNear ? chunk.vertexCount : 0u);
