@@ -80,7 +80,8 @@ void GlBackend::BeforeBackBufferDraw(const DeviceState& s, const GfxDrawCall& ca
             available = s.stream0->length() - first;
         }
     }
-    if (!rhw || call.indexed || !data || stride < 8 || call.vertexCount == 0 ||
+    // Points may be drawn larger than the margin around their centres.
+    if (!rhw || call.indexed || call.type == D3DPT_POINTLIST || !data || stride < 8 || call.vertexCount == 0 ||
         std::size_t{call.vertexCount - 1} * stride + 8 > available) {
         MaterializeScene();
         return;
