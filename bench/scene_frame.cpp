@@ -4,6 +4,8 @@
 //   - 800 x 600 at full scale: start-up, scene load, first presented frame, frames per second,
 //     update, present, each render pass (the same frame with all passes and with that pass
 //     off), and a run of frames with a camera cut in it (each frame drained and timed);
+//   - 1280 x 720 at render scale 0.5: the same, with the processor time per frame and its part
+//     at full resolution;
 //   - 800 x 600, 1280 x 720 and 1920 x 1080 at the adaptive render scale: frames are drawn
 //     until the scale has held for 5 s (at most 40 s), then frames per second at that scale;
 //   - the memory floor: the device made and frames presented, no scene loaded (1280 x 720);
@@ -107,6 +109,35 @@ double CutRatio(ClockScene& app, FrameHost& frames, IDirect3DDevice8* device, co
   Inside(app).shotFade.alpha = 0;
   *cpuRatio = *std::max_element(cpu.begin(), cpu.end()) / Median(cpu);
   return *std::max_element(times.begin(), times.end()) / Median(times);
+}
+
+// Processor time per frame, frames drawn back to back (one drain at the end), best of 3 runs:
+// whole frames (update and render), and frames with no scene pass, which leaves the work at
+// full resolution that does not shrink with the render scale (scale-up, read-outs, the copy to
+// the screen; the scaled scene's clear is in it too, small).
+struct FrameCpu {
+  double all = 1e30, fullResolution = 1e30;
+};
+FrameCpu FrameCpuParts(ClockSceneSaver& app, IDirect3DDevice8* device, const std::function<void()>& step,
+                       int frames) {
+  auto run = [&](std::uint32_t mask, bool update) {
+    app.passMask = mask;
+    Drain(device);
+    const double c0 = CpuMs();
+    for (int i = 0; i < frames; ++i) {
+      if (update) step();
+      app.Render(device);
+    }
+    Drain(device);
+    return (CpuMs() - c0) / frames;
+  };
+  FrameCpu best;
+  for (int t = 0; t < 3; ++t) {
+    best.all = std::min(best.all, run(kAllPasses, true));
+    best.fullResolution = std::min(best.fullResolution, run(0, false));
+  }
+  app.passMask = kAllPasses;
+  return best;
 }
 
 // A start of the saver: the device, the scene load and the first presented frame.
@@ -231,6 +262,11 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
     Drain(device);
     std::printf("    present of a kept frame                             %8.2f ms\n",
                 Ms(p0, Clock::now()) / kPresents);
+
+    const FrameCpu parts = FrameCpuParts(*app, device, step, frames);
+    std::printf("    processor time per frame, back to back, best of 3    %8.2f ms\n", parts.all);
+    std::printf("    its full-resolution part (frames with no scene pass) %8.2f ms\n", parts.fullResolution);
+    std::printf("figure cpuframe %.2f %.2f\n", parts.all, parts.fullResolution);
 
     // Passes: at several moments, the same state rendered with every pass and with one off,
     // each render drained and timed on its own (the read-back is in every figure alike and
@@ -408,6 +444,7 @@ int main(int argc, char** argv) {
       {"auto 800x600", "--size 800x600 --scale auto"},
       {"auto 1280x720", "--size 1280x720 --scale auto"},
       {"auto 1920x1080", "--size 1920x1080 --scale auto"},
+      {"half 1280x720", "--size 1280x720 --scale 0.5"},
       {"floor", "--floor 1280x720"},
   };
   std::map<std::string, std::map<std::string, std::string>> figures;
@@ -436,6 +473,8 @@ int main(int argc, char** argv) {
   }
   std::printf("fps 800x600 full scale: %.1f fps\n", number("full 800x600", "fps", 0));
   std::printf("cut frame / median frame: %.1f\n", number("full 800x600", "cut", 0));
+  std::printf("processor per frame 1280x720 scale 0.5: %.1f ms\n", number("half 1280x720", "cpuframe", 0));
+  std::printf("full-resolution part 1280x720 scale 0.5: %.1f ms\n", number("half 1280x720", "cpuframe", 1));
   std::printf("scene load, cache warm: %.0f ms\n", number("full 800x600", "start", 1));
   std::printf("first frame, cache warm: %.0f ms\n", number("full 800x600", "start", 2));
   std::printf("first frame, cache cold: %.0f ms\n", number("full 800x600", "start", 0));

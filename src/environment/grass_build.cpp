@@ -3,6 +3,7 @@
 // wave program assembled.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "environment/grass_field.h"
@@ -54,7 +55,7 @@ void GrassField::Build(IDirect3DDevice8* device) {
   }
   GrassVertex* out = nullptr;
   const std::uint64_t bytes =
-      std::uint64_t{tufts.size()} * kVerticesPerTuft * sizeof(GrassVertex);
+      std::uint64_t{tufts.size() + FarTuftCount()} * kVerticesPerTuft * sizeof(GrassVertex);
   if (device != nullptr && bytes <= UINT_MAX &&
       SUCCEEDED(device->CreateVertexBuffer(static_cast<UINT>(bytes), D3DUSAGE_WRITEONLY,
                                            kFvfGrassVertex, D3DPOOL_MANAGED, &vertexBuffer)) &&
@@ -101,14 +102,72 @@ void GrassField::PlaceTufts() {
   }
 }
 
-void GrassField::WriteTufts(GrassVertex* out) {
+namespace {
+// The twelve vertices of a tuft (its two crossed quads) at out, each widened by `widen`, and
+// the chunk's box grown to hold them and the wave's reach beyond (margin).
+void WriteTuft(GrassVertex* out, const GrassTuft& tuft, float s, float widen, const float margin[3],
+               GrassChunk& chunk) {
   D3DXMATRIX turn[2];
   D3DXMatrixRotationY(&turn[0], 0.0f);
   D3DXMatrixRotationY(&turn[1], 90.0f * 0.017453292f);
+  D3DXMATRIX scale;
+  D3DXMatrixScaling(&scale, s, 2.25f * s, s);
+  std::size_t n = 0;
+  for (const D3DXMATRIX& rotation : turn) {
+    D3DXMATRIX m;
+    D3DXMatrixMultiply(&m, &rotation, &scale);
+    m._41 = tuft.x * kStoredScale;
+    m._42 = tuft.y * kStoredScale;
+    m._43 = tuft.z * kStoredScale;
+    for (const TemplateVertex& t : kQuad) {
+      const D3DXVECTOR3 local{t.x * widen, t.y, t.z};
+      D3DXVECTOR3 p;
+      D3DXVec3TransformCoord(&p, &local, &m);
+      out[n++] = {p.x, p.y, p.z, t.u, t.v};
+      const float world[3] = {p.x / kStoredScale, p.y / kStoredScale, p.z / kStoredScale};
+      for (int a = 0; a < 3; ++a) {
+        chunk.lo[a] = std::min(chunk.lo[a], world[a] - margin[a]);
+        chunk.hi[a] = std::max(chunk.hi[a], world[a] + margin[a]);
+      }
+    }
+  }
+}
+
+// A chunk's box (and the wave's margin) for the far copy as for the tufts themselves.
+grass_wave::Reach Margin() {
   const grass_wave::Reach reach = grass_wave::MaxReach();
   // A chunk's box takes the wave's reach and a little more, so that a tuft the frustum test
   // leaves out is out of the picture however it sways.
-  const float margin[3] = {reach.x + 0.5f, reach.y + 0.5f, reach.z + 0.5f};
+  return {reach.x + 0.5f, reach.y + 0.5f, reach.z + 0.5f};
+}
+}  // namespace
+
+std::int64_t GrassField::ChunkKey(std::size_t tuft) const {
+  // Chunks follow the list: one column, kChunkRows cells of it.
+  const std::int32_t cell = tuftCells_[tuft];
+  return columns > 0 ? std::int64_t{cell % columns} * kMaxColumns + (cell / columns) / kChunkRows : 0;
+}
+
+std::size_t GrassField::FarTuftCount() const {
+  std::size_t far = 0;
+  for (int g = 0; g < kTypes; ++g) {
+    std::int64_t key = -1;
+    std::size_t inChunk = 0;
+    for (std::size_t i = 0; i < tufts.size(); ++i) {
+      if (tufts[i].type != g) continue;
+      const std::int64_t k = ChunkKey(i);
+      if (k != key) inChunk = 0;
+      key = k;
+      if (inChunk++ % 2 == 0) ++far;  // every other tuft of a chunk, its first one kept
+    }
+  }
+  return far;
+}
+
+void GrassField::WriteTufts(GrassVertex* out) {
+  const grass_wave::Reach reach = Margin();
+  const float margin[3] = {reach.x, reach.y, reach.z};
+  std::vector<float> sizes(tufts.size(), 0.0f);
   std::size_t n = 0;
   for (int g = 0; g < kTypes; ++g) {
     grassTextures[g].count = 0;
@@ -120,11 +179,8 @@ void GrassField::WriteTufts(GrassVertex* out) {
       ++grassTextures[g].count;
       terrain_.HeightAt(tuft.x, tuft.y, tuft.z, 0);
       const float s = 2.0f + (Random01(random_) - 0.5f) / 2.0f;
-      // Chunks follow the list: one column, kChunkRows cells of it.
-      const std::int32_t cell = tuftCells_[i];
-      const std::int64_t key = columns > 0 ? std::int64_t{cell % columns} * kMaxColumns +
-                                                 (cell / columns) / kChunkRows
-                                           : 0;
+      sizes[i] = s;
+      const std::int64_t key = ChunkKey(i);
       if (out != nullptr && key != chunkKey) {
         GrassChunk chunk;
         chunk.firstVertex = static_cast<UINT>(n);
@@ -135,30 +191,36 @@ void GrassField::WriteTufts(GrassVertex* out) {
         chunks[g].push_back(chunk);
         chunkKey = key;
       }
-      D3DXMATRIX scale;
-      D3DXMatrixScaling(&scale, s, 2.25f * s, s);
-      for (const D3DXMATRIX& rotation : turn) {
-        D3DXMATRIX m;
-        D3DXMatrixMultiply(&m, &rotation, &scale);
-        m._41 = tuft.x * kStoredScale;
-        m._42 = tuft.y * kStoredScale;
-        m._43 = tuft.z * kStoredScale;
-        for (const TemplateVertex& t : kQuad) {
-          if (out != nullptr) {
-            const D3DXVECTOR3 local{t.x, t.y, t.z};
-            D3DXVECTOR3 p;
-            D3DXVec3TransformCoord(&p, &local, &m);
-            out[n] = {p.x, p.y, p.z, t.u, t.v};
-            GrassChunk& chunk = chunks[g].back();
-            const float world[3] = {p.x / kStoredScale, p.y / kStoredScale, p.z / kStoredScale};
-            for (int a = 0; a < 3; ++a) {
-              chunk.lo[a] = std::min(chunk.lo[a], world[a] - margin[a]);
-              chunk.hi[a] = std::max(chunk.hi[a], world[a] + margin[a]);
-            }
-            chunk.vertexCount += 1;
-          }
-          ++n;
-        }
+      if (out != nullptr) {
+        WriteTuft(out + n, tuft, s, 1.0f, margin, chunks[g].back());
+        chunks[g].back().vertexCount += kVerticesPerTuft;
+      }
+      n += kVerticesPerTuft;
+    }
+  }
+  if (out != nullptr) WriteFarTufts(out, n, sizes);
+}
+
+void GrassField::WriteFarTufts(GrassVertex* out, std::size_t n, const std::vector<float>& sizes) {
+  const grass_wave::Reach reach = Margin();
+  const float margin[3] = {reach.x, reach.y, reach.z};
+  for (int g = 0; g < kTypes; ++g) {
+    std::size_t i = 0;
+    for (GrassChunk& chunk : chunks[g]) {
+      // The chunk's tufts are the next vertexCount / 12 of this type in the list.
+      const std::size_t count = chunk.vertexCount / kVerticesPerTuft;
+      const std::size_t kept = (count + 1) / 2;
+      // Wider by the square root of the share left out: far tufts overlap their neighbours, and
+      // widening by the whole share made the far beds look denser than they were (measured on
+      // the README's pictures).
+      const float widen = std::sqrt(static_cast<float>(count) / static_cast<float>(kept));
+      chunk.farFirstVertex = static_cast<UINT>(n);
+      for (std::size_t seen = 0; seen < count; ++i) {
+        if (tufts[i].type != g) continue;
+        if (seen++ % 2 != 0) continue;
+        WriteTuft(out + n, tufts[i], sizes[i], widen, margin, chunk);
+        n += kVerticesPerTuft;
+        chunk.farVertexCount += kVerticesPerTuft;
       }
     }
   }

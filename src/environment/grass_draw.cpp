@@ -1,6 +1,8 @@
 // The grass pass: the wave program's constants, its states, and per tuft type the runs of
 // its buffer that the view can see.
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "environment/grass_field.h"
@@ -18,6 +20,26 @@ bool OutsideFrustum(const GrassChunk& chunk, const float (*planes)[4]) {
     const float y = pl[1] >= 0 ? chunk.hi[1] : chunk.lo[1];
     const float z = pl[2] >= 0 ? chunk.hi[2] : chunk.lo[2];
     if (pl[0] * x + pl[1] * y + pl[2] * z + pl[3] < 0) return true;
+  }
+  return false;
+}
+
+// From the eye to the nearest point of the chunk's box (0 inside it).
+float DistanceTo(const GrassChunk& chunk, const Vec3& eye) {
+  const float e[3] = {eye.x, eye.y, eye.z};
+  float sum = 0;
+  for (int a = 0; a < 3; ++a) {
+    const float d = std::max({chunk.lo[a] - e[a], 0.0f, e[a] - chunk.hi[a]});
+    sum += d * d;
+  }
+  return std::sqrt(sum);
+}
+
+bool AnyPlane(const float (*planes)[4]) {
+  for (int p = 0; p < 6; ++p) {
+    for (int k = 0; k < 4; ++k) {
+      if (planes[p][k] != 0) return true;
+    }
   }
   return false;
 }
@@ -56,6 +78,8 @@ void GrassField::Draw(IDirect3DDevice8* d, const FrameView& frame) {
   d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
   d->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
 
+  // Without planes there is no real camera to measure from: every chunk is drawn whole.
+  const bool farCopies = AnyPlane(frame.frustumPlanes);
   UINT start = 0;
   for (int g = 0; g < kTypes; ++g) {
     const GrassTexture& type = grassTextures[g];
@@ -80,11 +104,13 @@ void GrassField::Draw(IDirect3DDevice8* d, const FrameView& frame) {
     };
     for (const GrassChunk& chunk : chunks[g]) {
       if (OutsideFrustum(chunk, frame.frustumPlanes)) continue;
-      if (chunk.firstVertex != runEnd) {
+      const bool far = farCopies && chunk.farVertexCount > 0 && DistanceTo(chunk, frame.eye) > farDistance;
+      const UINT from = far ? chunk.farFirstVertex : chunk.firstVertex;
+      if (from != runEnd) {
         flush();
-        runStart = runEnd = chunk.firstVertex;
+        runStart = runEnd = from;
       }
-      runEnd += chunk.vertexCount;
+      runEnd += far ? chunk.farVertexCount : chunk.vertexCount;
     }
     flush();
   }

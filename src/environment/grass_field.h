@@ -12,6 +12,10 @@
 // Vertices are stored at four times world scale; the draw scales them back by 0.25. The
 // buffer is grouped by type and, inside a type, keeps the tuft list's order (column by
 // column, each column row by row); the draw skips the runs of it that lie outside the view.
+// After all of that comes a far copy of each chunk: every other tuft of it, wider (by the
+// square root of the share left out), which the draw takes for chunks far from the eye: far
+// away the beds read as colour and texture more than as single tufts, and half the vertices
+// show them much the same.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +54,8 @@ constexpr DWORD kFvfGrassVertex = 0x102;
 struct GrassChunk {
   UINT firstVertex = 0;
   UINT vertexCount = 0;
+  UINT farFirstVertex = 0;  // the far copy, after every type's tufts
+  UINT farVertexCount = 0;
   float lo[3] = {}, hi[3] = {};
 };
 
@@ -61,6 +67,9 @@ class GrassField {
   static constexpr int kDefaultColumns = 60;   // the map's size when no terrain is loaded
   static constexpr int kMaxColumns = 1024;     // a larger terrain grows no grass map
   static constexpr int kChunkRows = 4;         // cells of a column in one chunk
+  // World units from the eye to a chunk's box beyond which its far copy is drawn.
+  // Chosen on the README's nine pictures: nearer, single tufts of the banner change visibly.
+  static constexpr float kFarDistance = 150.0f;
 
   GrassField(const TerrainMap& terrain, SceneRandom& random);
   ~GrassField();
@@ -83,7 +92,8 @@ class GrassField {
   // build, without a vertex buffer or without a program. The wave runs on the frame's scene
   // time and is seen through its view and projection; the chunks wholly outside one of its
   // frustum planes are left out and the rest go in as few draws as their order allows (with
-  // all-zero planes nothing is left out: each type is one draw). Leaves CULLMODE CCW,
+  // all-zero planes nothing is left out: each type is one draw). With planes, a chunk whose
+  // box is further than farDistance from the frame's eye draws its far copy. Leaves CULLMODE CCW,
   // ALPHATESTENABLE off, DESTBLEND ONE and the fixed function (FVF 0x102) as the vertex
   // shader, so later passes never run the wave program.
   void Draw(IDirect3DDevice8* device, const FrameView& frame);
@@ -103,10 +113,15 @@ class GrassField {
   GrassTexture grassTextures[kTypes];
   std::vector<GrassChunk> chunks[kTypes];  // per type, in buffer order; empty without a buffer
   int buildCount = 0;                // builds so far (the scene's replant count)
+  float farDistance = kFarDistance;  // infinity: every chunk drawn whole
 
  private:
   void PlaceTufts();                          // the tuft list (and each tuft's cell) from the cells
   void WriteTufts(GrassVertex* out);          // heights, sizes and vertices; out may be null
+  // The far copies after the first n vertices; sizes: each tuft's, as WriteTufts drew them.
+  void WriteFarTufts(GrassVertex* out, std::size_t n, const std::vector<float>& sizes);
+  std::int64_t ChunkKey(std::size_t tuft) const;  // tufts of one chunk (and type) share it
+  std::size_t FarTuftCount() const;           // tufts in all the far copies
   void CreateShader(IDirect3DDevice8* device);
   void DeleteShader();
   int Rows() const { return columns > 0 ? static_cast<int>(cells.size()) / columns : 0; }

@@ -174,7 +174,11 @@ TEST_F(Grass, the_shipped_map_builds_crossed_quads_of_every_type_on_the_real_ter
   EXPECT_NE(grass.shader, 0u);
   D3DVERTEXBUFFER_DESC desc{};
   grass.vertexBuffer->GetDesc(&desc);
-  EXPECT_EQ(desc.Size, grass.tufts.size() * 12 * 20);  // room for every listed tuft
+  std::size_t farVertices = 0;
+  for (const auto& typeChunks : grass.chunks) {
+    for (const GrassChunk& chunk : typeChunks) farVertices += chunk.farVertexCount;
+  }
+  EXPECT_EQ(desc.Size, (grass.tufts.size() * 12 + farVertices) * 20);  // every listed tuft, and the far copies
   EXPECT_EQ(desc.FVF, 0x102u);
   EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
   BYTE* bytes = nullptr;
@@ -432,6 +436,7 @@ TEST_F(Grass, chunked_drawing_keeps_every_tuft_the_view_can_reach_in_the_single_
     start += count;
   }
 
+  grass.farDistance = INFINITY;  // the culling alone here; the far copies have their own test
   // Planes that hold everything: the draws of the single buffer, one per type.
   const float everywhere[6][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1},
                                   {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
@@ -491,4 +496,100 @@ TEST_F(Grass, chunked_drawing_keeps_every_tuft_the_view_can_reach_in_the_single_
   }
   grass.vertexBuffer->Unlock();
   EXPECT_GT(left, 0u);
+}
+
+TEST_F(Grass, chunks_far_from_the_eye_draw_every_other_tuft_wider_and_near_ones_every_tuft) {
+  std::vector<std::int32_t> cells(30 * 30, 0);
+  for (int k = 0; k < 900; k += 7) cells[static_cast<std::size_t>(k)] = 2;  // dense cells among them
+  Use(30, cells);
+  grass.Build(dev.device);
+  ASSERT_NE(grass.vertexBuffer, nullptr);
+  BYTE* bytes = nullptr;
+  ASSERT_EQ(grass.vertexBuffer->Lock(0, 0, &bytes, D3DLOCK_READONLY), D3D_OK);
+  const auto* v = reinterpret_cast<const GrassVertex*>(bytes);
+  // Each far copy: the chunk's 1st, 3rd, ... tuft on the same root, as tall, wider by the
+  // square root of the share left out.
+  for (int g : {0, 2}) {
+    for (const GrassChunk& chunk : grass.chunks[g]) {
+      const UINT count = chunk.vertexCount / 12, kept = (count + 1) / 2;
+      ASSERT_EQ(chunk.farVertexCount, kept * 12);
+      for (UINT t = 0; t < kept; ++t) {
+        const GrassVertex* nearTuft = v + chunk.firstVertex + 2 * t * 12;
+        const GrassVertex* farTuft = v + chunk.farFirstVertex + t * 12;
+        const float rootX = (nearTuft[0].x + nearTuft[1].x) / 2;
+        EXPECT_NEAR((farTuft[0].x + farTuft[1].x) / 2, rootX, 1e-3f);
+        EXPECT_NEAR(farTuft[0].z, nearTuft[0].z, 1e-3f);
+        EXPECT_NEAR(farTuft[2].y, nearTuft[2].y, 1e-3f);
+        EXPECT_NEAR((farTuft[1].x - farTuft[0].x) / (nearTuft[1].x - nearTuft[0].x), std::sqrt(float(count) / float(kept)), 1e-3f);
+        EXPECT_NEAR((farTuft[6].z - farTuft[7].z) / (nearTuft[6].z - nearTuft[7].z), std::sqrt(float(count) / float(kept)), 1e-3f);
+      }
+    }
+  }
+  grass.vertexBuffer->Unlock();
+
+  // Eyes from inside the field to far beyond it: every chunk within farDistance of the eye is
+  // drawn whole, from the same vertices as always; every one beyond, its far copy alone.
+  const float everywhere[6][4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1},
+                                  {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+  float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+  for (int g : {0, 2}) {
+    for (const GrassChunk& chunk : grass.chunks[g]) {
+      for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], chunk.lo[a]), hi[a] = std::max(hi[a], chunk.hi[a]);
+    }
+  }
+  grass.farDistance = 60;  // a field a few times as wide, so that some chunks are near and some far
+  const float midX = (lo[0] + hi[0]) / 2, midZ = (lo[2] + hi[2]) / 2, far = grass.farDistance;
+  ASSERT_GT(hi[0] - lo[0], 2 * far) << "a field wider than the near circle";
+  struct Eye {
+    float x, y, z;
+    bool anyNear, anyFar;
+  } eyes[] = {
+      {midX, hi[1], midZ, true, true},              // in the middle of the field
+      {lo[0] - far + 5, hi[1], midZ, true, true},   // just outside, looking in
+      {lo[0] - far - 5, hi[1], midZ, false, true},  // every chunk beyond the distance
+      {midX, hi[1], hi[2] + 4 * far, false, true},  // far away
+  };
+  for (const Eye& e : eyes) {
+    SCOPED_TRACE(testing::Message() << "eye " << e.x << ", " << e.y << ", " << e.z);
+    FrameView frame;
+    std::memcpy(frame.frustumPlanes, everywhere, sizeof everywhere);
+    frame.eye = {e.x, e.y, e.z};
+    dev.device->BeginScene();
+    dev.rec.Clear();
+    grass.Draw(dev.device, frame);
+    dev.device->EndScene();
+    std::vector<std::pair<UINT, UINT>> drawn;
+    for (const RecordedCall& c : dev.rec.calls) {
+      if (c.name == "DrawPrimitive") drawn.push_back({c.args[1], c.args[1] + c.args[2] * 3});
+    }
+    auto covered = [&drawn](UINT first, UINT count) {
+      UINT inside = 0;
+      for (const auto& [a, b] : drawn) inside += std::max(0, int(std::min(b, first + count)) - int(std::max(a, first)));
+      return inside;
+    };
+    bool sawNear = false, sawFar = false;
+    UINT drawnTufts = 0, allTufts = 0;
+    for (int g : {0, 2}) {
+      for (const GrassChunk& chunk : grass.chunks[g]) {
+        float sum = 0;
+        const float eye[3] = {e.x, e.y, e.z};
+        for (int a = 0; a < 3; ++a) {
+          const float d = std::max({chunk.lo[a] - eye[a], 0.0f, eye[a] - chunk.hi[a]});
+          sum += d * d;
+        }
+        const bool isNear = std::sqrt(sum) <= far;
+        sawNear |= isNear;
+        sawFar |= !isNear;
+        EXPECT_EQ(covered(chunk.firstVertex, chunk.vertexCount), isNear ? chunk.vertexCount : 0u);
+        EXPECT_EQ(covered(chunk.farFirstVertex, chunk.farVertexCount), isNear ? 0u : chunk.farVertexCount);
+        drawnTufts += (isNear ? chunk.vertexCount : chunk.farVertexCount) / 12;
+        allTufts += chunk.vertexCount / 12;
+      }
+    }
+    EXPECT_EQ(sawNear, e.anyNear);
+    EXPECT_EQ(sawFar, e.anyFar);
+    if (!e.anyNear) {
+      EXPECT_LE(drawnTufts, allTufts * 6 / 10) << "far away, about half the tufts";
+    }
+  }
 }

@@ -132,6 +132,7 @@ HRESULT GlBackend::Start(HWND window, const D3DPRESENT_PARAMETERS& params) {
     if (!presenter_.Init()) return D3DERR_NOTAVAILABLE;
     glGenBuffers(1, &upBuffer_);
     swapInterval_ = params.FullScreen_PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1;
+    discardSwap_ = params.SwapEffect == D3DSWAPEFFECT_DISCARD;
     if (!CreateBackBuffer(params.BackBufferWidth, params.BackBufferHeight, params.BackBufferFormat))
         return D3DERR_OUTOFVIDEOMEMORY;
     return D3D_OK;
@@ -140,6 +141,7 @@ HRESULT GlBackend::Start(HWND window, const D3DPRESENT_PARAMETERS& params) {
 HRESULT GlBackend::Reset(const D3DPRESENT_PARAMETERS& params) {
     if (!Current()) return D3DERR_DEVICELOST;
     swapInterval_ = params.FullScreen_PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1;
+    discardSwap_ = params.SwapEffect == D3DSWAPEFFECT_DISCARD;
     if (!CreateBackBuffer(params.BackBufferWidth, params.BackBufferHeight, params.BackBufferFormat))
         return D3DERR_OUTOFVIDEOMEMORY;
     // The state returns to its defaults above us: forget everything we shadowed.

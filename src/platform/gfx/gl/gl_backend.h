@@ -9,6 +9,7 @@
 //   gl_draw.cpp        vertex arrays, draw calls, clears
 //   gl_present.cpp     gamma copy, swap, read-back
 //   gl_scene_target.cpp  the scene's picture: render scale, scale-up, the cut's copy
+//   gl_scene_compose.cpp the scaled-up scene put into the frame once, at present
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include "platform/gfx/gl/gl_presenter.h"
 #include "platform/gfx/gl/gl_state_cache.h"
 #include "platform/gfx/gl/gl_texture_upload.h"
+#include "platform/gfx/pixel_rects.h"
 #include "platform/gfx/render_scale_controller.h"
 
 // A Direct3D colour as GL's (r, g, b, a) in 0..1 (gl_states.cpp).
@@ -105,6 +107,15 @@ private:
     void Blit(GLuint from, UINT fromW, UINT fromH, GLuint to, UINT toW, UINT toH);
     void TimePresentedFrame();
     void FrameStarting() override;
+    // The scene picture not yet scaled up into the back buffer (gl_scene_compose.cpp).
+    void ScaleSceneInto(const PixelRect& r);
+    void MaterializeScene();                  // all of it, but where drawn over since
+    void MaterializeSceneUnder(PixelRect r);  // the part under a draw about to be made
+    void BeforeBackBufferDraw(const DeviceState& s, const GfxDrawCall& call);
+    void BeforeBackBufferClear(const DeviceState& s, DWORD count, DWORD flags);
+    // The frame into `destination` (bound here) through the ramp: the scene and what was drawn
+    // over it, or the back buffer.
+    void ComposeFrame(GLuint destination, int width, int height, bool flipRows, const D3DGAMMARAMP& ramp);
     void ApplyViewport(const DeviceState& s, UINT targetW, UINT targetH);
     void ApplyRenderStates(const DeviceState& s);
     void ApplyFixedFunction(DeviceState& s, DWORD fvf);
@@ -173,6 +184,12 @@ private:
     UINT sceneW_ = 0, sceneH_ = 0;
     bool sceneActive_ = false;  // between Begin and End: back-buffer draws go to the scene target
     bool sceneKept_ = false;    // the target holds the last frame's finished picture
+    // The back buffer's picture is the scene picture scaled up, except in drawnRects_ (in
+    // back-buffer pixels), where the back buffer holds it with what was drawn over it.
+    bool scenePending_ = false;
+    bool scenePresented_ = false;  // and that picture has been presented
+    std::vector<PixelRect> drawnRects_;
+    bool discardSwap_ = true;   // D3DSWAPEFFECT_DISCARD: the back buffer is undefined after Present
     float targetScaleX_ = 1.0f, targetScaleY_ = 1.0f;  // bound target's pixels per back-buffer pixel
     double lastPresent_ = -1;   // seconds, steady clock
     double frameStart_ = -1;    // seconds, steady clock: MarkFrameStart of this frame, or -1

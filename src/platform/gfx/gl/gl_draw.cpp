@@ -173,6 +173,7 @@ void GlBackend::UploadConstants(DeviceState& s) {
 void GlBackend::Draw(DeviceState& s, GfxSurface* colorTarget, GfxSurface* depth,
                      const GfxDrawCall& call) {
     if (!Current()) return;
+    if (!colorTarget && !sceneActive_) BeforeBackBufferDraw(s, call);
     UINT tw = 0, th = 0;
     BindTarget(colorTarget, depth, &tw, &th);
     ApplyViewport(s, tw, th);
@@ -268,6 +269,7 @@ void GlBackend::Draw(DeviceState& s, GfxSurface* colorTarget, GfxSurface* depth,
 void GlBackend::Clear(DeviceState& s, GfxSurface* colorTarget, GfxSurface* depth, DWORD count,
                       const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z) {
     if (!Current()) return;
+    if (!colorTarget && !sceneActive_) BeforeBackBufferClear(s, count, flags);
     UINT tw = 0, th = 0;
     BindTarget(colorTarget, depth, &tw, &th);
     ApplyViewport(s, tw, th);

@@ -7,8 +7,7 @@ HRESULT GlBackend::Present(const D3DGAMMARAMP& ramp) {
     EndScenePicture();  // a scene picture not ended yet is scaled up now
     if (windowed_) {
         const bool shown = ctx_.PresentToWindow(swapInterval_, [&](int w, int h) {
-            cache_.BindFramebuffer(0);
-            presenter_.Draw(cache_, backTexture_, w, h, false, ramp);
+            ComposeFrame(0, w, h, false, ramp);
         });
         if (!shown) return D3DERR_DEVICELOST;
     } else {
@@ -32,12 +31,11 @@ HRESULT GlBackend::Present(const D3DGAMMARAMP& ramp) {
             frontW_ = backW_;
             frontH_ = backH_;
         }
-        cache_.BindFramebuffer(frontFbo_);
-        presenter_.Draw(cache_, backTexture_, static_cast<int>(backW_), static_cast<int>(backH_),
-                        true, ramp);
+        ComposeFrame(frontFbo_, static_cast<int>(backW_), static_cast<int>(backH_), true, ramp);
         glFlush();
     }
     presentedOnce_ = true;
+    scenePresented_ = scenePending_;
     stats_.presents++;
     TimePresentedFrame();
     // The copy switched depth, blending and culling off: the next draw sets them again.
@@ -67,6 +65,7 @@ HRESULT GlBackend::ReadPixels(GfxSurface* surface, bool presented, const D3DGAMM
         w = surface->desc().Width;
         h = surface->desc().Height;
     } else {
+        MaterializeScene();
         fbo = FramebufferFor(backTexture_, 0);
     }
     cache_.BindFramebuffer(fbo);

@@ -133,29 +133,35 @@ void GlPresenter::UpdateRamp(GlStateCache& cache, const D3DGAMMARAMP& ramp) {
         rgb[3 * i + 2] = next[2][i];
     }
     cache.BindTexture(1, rampTexture_);
+    // The upload goes to the active unit's texture: the binding above is skipped when the
+    // ramp is bound already, so the unit is made active in any case.
+    cache.ActiveTexture(1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
 }
 
 void GlPresenter::Draw(GlStateCache& cache, GLuint source, int width, int height, bool flipRows,
-                       const D3DGAMMARAMP& ramp) {
-    UpdateRamp(cache, ramp);
+                       const D3DGAMMARAMP* ramp, const GlRect* only) {
+    if (ramp) UpdateRamp(cache, *ramp);
+    const bool gamma = ramp && !identity_;
     // A plain full-screen copy: nothing of the scene's pipeline may touch it.
     for (auto cap : {GlStateCache::kDepthTest, GlStateCache::kCullFace, GlStateCache::kBlend,
-                     GlStateCache::kAlphaTest, GlStateCache::kScissor, GlStateCache::kVertexProgram,
-                     GlStateCache::kDepthClamp})
+                     GlStateCache::kAlphaTest, GlStateCache::kVertexProgram, GlStateCache::kDepthClamp})
         cache.Enable(cap, false);
+    cache.Enable(GlStateCache::kScissor, only != nullptr);
+    if (only) glScissor(only->x, only->y, only->width, only->height);
     cache.ColorMask(0xF);
     cache.Viewport(0, 0, width, height);
     cache.BindTexture(0, source);
     cache.BindSampler(0, linearSampler_);
-    const GLuint program = identity_ ? plainProgram_ : gammaProgram_;
+    const GLuint program = gamma ? gammaProgram_ : plainProgram_;
     cache.UseProgram(program);
-    glUniform1f(identity_ ? plainFlip_ : gammaFlip_, flipRows ? 1.0f : 0.0f);
-    if (!identity_) {
+    glUniform1f(gamma ? gammaFlip_ : plainFlip_, flipRows ? 1.0f : 0.0f);
+    if (gamma) {
         cache.BindTexture(1, rampTexture_);
         cache.BindSampler(1, nearestSampler_);
     }
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     cache.UseProgram(0);
+    if (only) cache.Enable(GlStateCache::kScissor, false);
 }

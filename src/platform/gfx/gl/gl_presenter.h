@@ -3,7 +3,10 @@
 //
 // The ramp is a 256 x 1 lookup texture holding ramp[i] >> 8 per channel (what an 8-bit
 // display makes of a 16-bit Direct3D ramp), sampled by a small shader, so the display's own
-// gamma is never touched. An identity ramp takes a plain copy shader instead.
+// gamma is never touched. An identity ramp (or none) takes a plain copy shader instead.
+//
+// The source may be smaller than the destination: the scene drawn at a reduced render scale
+// is scaled up and put through the ramp in this one pass.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +16,20 @@
 
 class GlStateCache;
 
+// A rectangle of the destination in GL's window coordinates (x, y from the bottom-left).
+struct GlRect {
+    int x, y, width, height;
+};
+
 class GlPresenter {
 public:
     bool Init();
     void Destroy();
-    // Draws `source` into the currently bound framebuffer of size width x height.
+    // Draws `source` over the whole of the currently bound framebuffer of size width x height,
+    // or only inside `only` when given. ramp null: a plain (scaled) copy.
     // flipRows: the destination stores its top row first (FBOs) rather than last (windows).
     void Draw(GlStateCache& cache, GLuint source, int width, int height, bool flipRows,
-              const D3DGAMMARAMP& ramp);
+              const D3DGAMMARAMP* ramp, const GlRect* only = nullptr);
 
 private:
     void UpdateRamp(GlStateCache& cache, const D3DGAMMARAMP& ramp);

@@ -1,8 +1,9 @@
 // The OpenGL backend's scene picture (gfx_scene_picture.h): between BeginScenePicture and
 // EndScenePicture, draws meant for the back buffer go to an off-screen colour and depth
-// target of the render scale's size; EndScenePicture scales it up into the back buffer
-// (bilinear; a plain copy at scale 1). The target keeps that frame's picture until the next
-// BeginScenePicture, which is what a cut's fade copies.
+// target of the render scale's size; after EndScenePicture it stands for the back buffer,
+// scaled up (bilinear; a plain copy at scale 1) only when the frame is presented or where
+// something is drawn over it (gl_scene_compose.cpp). The target keeps that frame's picture
+// until the next BeginScenePicture, which is what a cut's fade copies.
 //
 // Viewports, clear rectangles and scissors stay in back-buffer pixels above us; BindTarget
 // reports the back buffer's size and targetScaleX_/Y_ carry the factor to GL. Pre-transformed
@@ -24,6 +25,8 @@ void GlBackend::ChooseRenderScale(const std::string& renderer) {
 }
 
 void GlBackend::DestroySceneTarget() {
+    scenePending_ = false;  // callers have made the back buffer whole or do not need it
+    drawnRects_.clear();
     if (sceneTexture_) {
         ForgetFramebuffers(sceneTexture_, 0);
         cache_.ForgetTexture(sceneTexture_);
@@ -40,6 +43,13 @@ void GlBackend::DestroySceneTarget() {
 
 void GlBackend::BeginScenePicture() {
     if (!Current() || backW_ == 0 || backH_ == 0) return;
+    // The last frame's scene is about to be drawn over. After a discarding present nothing
+    // may rely on the back buffer's old picture; otherwise it is made now.
+    if (discardSwap_ && scenePresented_) {
+        scenePending_ = false;
+        drawnRects_.clear();
+    }
+    MaterializeScene();
     const double scale = scaleController_.scale();
     const auto w = std::max<UINT>(1, static_cast<UINT>(std::lround(backW_ * scale)));
     const auto h = std::max<UINT>(1, static_cast<UINT>(std::lround(backH_ * scale)));
@@ -93,7 +103,10 @@ void GlBackend::Blit(GLuint from, UINT fromW, UINT fromH, GLuint to, UINT toW, U
 void GlBackend::EndScenePicture() {
     if (!sceneActive_ || !Current()) return;
     sceneActive_ = false;
-    Blit(FramebufferFor(sceneTexture_, 0), sceneW_, sceneH_, FramebufferFor(backTexture_, 0), backW_, backH_);
+    // Scaled up later, once: into the window or the kept frame at present.
+    scenePending_ = true;
+    scenePresented_ = false;
+    drawnRects_.clear();
     sceneKept_ = true;
 }
 
