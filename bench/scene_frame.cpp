@@ -118,15 +118,15 @@ double CutRatio(ClockScene& app, FrameHost& frames, IDirect3DDevice8* device, co
 struct FrameCpu {
   double all = 1e30, fullResolution = 1e30;
 };
-FrameCpu FrameCpuParts(ClockSceneSaver& app, IDirect3DDevice8* device, const std::function<void()>& step,
-                       int frames) {
+FrameCpu FrameCpuParts(ClockScene& app, FrameHost& host, IDirect3DDevice8* device,
+                       const std::function<void()>& step, int frames) {
   auto run = [&](std::uint32_t mask, bool update) {
-    app.passMask = mask;
+    Inside(app).passMask = mask;
     Drain(device);
     const double c0 = CpuMs();
     for (int i = 0; i < frames; ++i) {
       if (update) step();
-      app.Render(device);
+      host.DrawFrame();
     }
     Drain(device);
     return (CpuMs() - c0) / frames;
@@ -136,7 +136,7 @@ FrameCpu FrameCpuParts(ClockSceneSaver& app, IDirect3DDevice8* device, const std
     best.all = std::min(best.all, run(kAllPasses, true));
     best.fullResolution = std::min(best.fullResolution, run(0, false));
   }
-  app.passMask = kAllPasses;
+  Inside(app).passMask = kAllPasses;
   return best;
 }
 
@@ -263,7 +263,7 @@ int RunOneSize(std::uint32_t width, std::uint32_t height, const RenderScaleSetti
     std::printf("    present of a kept frame                             %8.2f ms\n",
                 Ms(p0, Clock::now()) / kPresents);
 
-    const FrameCpu parts = FrameCpuParts(*app, device, step, frames);
+    const FrameCpu parts = FrameCpuParts(*app, *host, device, step, frames);
     std::printf("    processor time per frame, back to back, best of 3    %8.2f ms\n", parts.all);
     std::printf("    its full-resolution part (frames with no scene pass) %8.2f ms\n", parts.fullResolution);
     std::printf("figure cpuframe %.2f %.2f\n", parts.all, parts.fullResolution);
