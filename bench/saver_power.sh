@@ -23,31 +23,8 @@ source "$ROOT/tests/shell/xvfb_session.sh"
 export XDG_CONFIG_HOME=$WORK/config LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null
 start_xvfb 1280x720x24
 
-# Counts the frames shown: every eglSwapBuffers adds one to an 8-byte counter in a file.
-cat >"$WORK/count_swaps.c" <<'C'
-#define _GNU_SOURCE
-#include <EGL/egl.h>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <stdint.h>
-#include <stdlib.h>
-#include <unistd.h>
-static uint64_t swaps;
-static int fd = -2;
-EGLBoolean eglSwapBuffers(EGLDisplay display, EGLSurface surface) {
-  static EGLBoolean (*real)(EGLDisplay, EGLSurface);
-  if (!real) real = (EGLBoolean (*)(EGLDisplay, EGLSurface))dlsym(RTLD_NEXT, "eglSwapBuffers");
-  const EGLBoolean result = real(display, surface);
-  if (fd == -2) {
-    const char* path = getenv("MARWICK_BENCH_SWAPS");
-    fd = path ? open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600) : -1;
-  }
-  ++swaps;
-  if (fd >= 0 && pwrite(fd, &swaps, sizeof swaps, 0) != sizeof swaps) fd = -1;
-  return result;
-}
-C
-cc -shared -fPIC -o "$WORK/count_swaps.so" "$WORK/count_swaps.c" -ldl ||
+# Counts the frames shown (tests/support/count_swaps.c).
+cc -shared -fPIC -o "$WORK/count_swaps.so" "$ROOT/tests/support/count_swaps.c" -ldl ||
   { echo "the frame counter does not build"; exit 1; }
 
 swaps() { od -An -tu8 -N8 "$WORK/swaps" 2>/dev/null | tr -d ' ' || echo 0; }
@@ -58,7 +35,7 @@ for limit in "${LIMITS[@]}"; do
   write_settings 0
   printf '"FrameRateLimit"=dword:%08x\n' "$limit" >>"$XDG_CONFIG_HOME/marwick3d/settings"
   rm -f "$WORK/swaps"
-  MARWICK_BENCH_SWAPS=$WORK/swaps LD_PRELOAD=$WORK/count_swaps.so \
+  MARWICK_SWAP_COUNT=$WORK/swaps LD_PRELOAD=$WORK/count_swaps.so \
     "$BIN" --at "2009-03-05 13:30:00" /s >>"$WORK/saver.log" 2>&1 &
   pid=$!
   PIDS+=("$pid")

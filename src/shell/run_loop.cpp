@@ -15,6 +15,10 @@
 
 namespace {
 volatile std::sig_atomic_t g_stopRequested = 0;
+// How long the loop waits while nothing it draws would be seen, unless a message or a window
+// coming into view ends the wait sooner: what a monitor that is put back on without an event
+// (X11's DPMS) waits at most.
+constexpr DWORD kUnseenWaitMs = 100;
 
 extern "C" void OnStopSignal(int) { g_stopRequested = 1; }  // nothing else: the loop acts
 }  // namespace
@@ -28,6 +32,10 @@ bool SaverShell::LoadShouldStop() {
   MSG msg{};
   PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);
   return !IsWindow(windows_.mainWindow());
+}
+
+bool SaverShell::FramesSeen() const {
+  return !monitorOff_ && platform::WindowSeen(windows_.mainWindow());
 }
 
 void SaverShell::RunModeLoop() {
@@ -125,6 +133,7 @@ int SaverShell::RunLoop() {
   quit_ = 0;
   lastMessage_ = 0;
   frameHost_.RestartClock();
+  bool unseen = false;
   MSG msg{};
   while (lastMessage_ != WM_QUIT && quit_ == 0) {
     if (g_stopRequested != 0) {
@@ -141,10 +150,17 @@ int SaverShell::RunLoop() {
       // No frames: the pause, cut short by any message.
       MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(session_.frameDelayMs),
                                 QS_ALLINPUT);
+    } else if (!FramesSeen()) {
+      // Nothing drawn now would be seen: no frame, and the time until one is seen again is
+      // no frame's time. A window coming into view ends the wait at once.
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, kUnseenWaitMs, QS_ALLINPUT);
+      unseen = true;
     } else if (const std::uint32_t wait = frameHost_.MsUntilNextFrame(); wait > 0) {
       // Until the next frame is due; a message ends the wait at once.
       MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
     } else {
+      if (unseen) frameHost_.RestartClock();
+      unseen = false;
       frameHost_.FrameStep();
     }
   }

@@ -80,6 +80,8 @@ class SaverShell {
   void RunModeLoop();
   // The device, the read-out digits, the scene and its sound: 0, or 1 when the run ends.
   int PrepareRun();
+  // A frame drawn now would be seen: the monitor is on and a window of ours shows.
+  bool FramesSeen() const;
 
   Scene& scene_;
   SaverSession session_;
@@ -90,6 +92,7 @@ class SaverShell {
   std::uint8_t quit_ = 0;
   std::uint8_t okToRun_ = 1;
   std::int32_t mouseMoveAllowance_ = 30;
+  bool monitorOff_ = false;  // WM_SYSCOMMAND SC_MONITORPOWER put the monitor to sleep
   UINT lastMessage_ = 0;
   int exitCode_ = 0;
 };

@@ -37,6 +37,8 @@ LRESULT SaverShell::WindowHandler(HWND window, UINT message, WPARAM wParam, LPAR
       if (session_.mode != Test) return RequestQuit();
       break;
     case WM_SYSCOMMAND:
+      // 1 low power, 2 off, -1 on: frames are drawn again when it is on.
+      if (wParam == SC_MONITORPOWER) monitorOff_ = static_cast<std::intptr_t>(lParam) > 0;
       if (session_.mode == Saver && (wParam == SC_CLOSE || wParam == SC_NEXTWINDOW ||
                              wParam == SC_PREVWINDOW || wParam == SC_SCREENSAVE)) {
         return RequestQuit();

@@ -12,10 +12,14 @@
  *   x11_helper painted ID     exit 0 when window ID (or "root") shows a picture: at least
  *                             four colours among 16 x 16 points spread over it, which no
  *                             plain background, stipple or black window has; 1 otherwise
+ *   x11_helper cover          map an override-redirect window over the whole screen, print
+ *                             its id, keep it until stdin closes or SIGTERM
+ *   x11_helper dpms has|off|on  exit 0 when the server has DPMS; force the monitor off or on
  */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/dpms.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -48,6 +52,39 @@ int main(int argc, char** argv) {
     XDestroyWindow(d, w);
     XSync(d, False);
     return 0;
+  }
+  if (strcmp(argv[1], "cover") == 0) {
+    /* An override-redirect window over the whole screen, above every other: what covers the
+     * saver until it ends (stdin closed, SIGTERM). */
+    XSetWindowAttributes a;
+    memset(&a, 0, sizeof a);
+    a.override_redirect = True;
+    a.background_pixel = WhitePixel(d, DefaultScreen(d));
+    Window w = XCreateWindow(d, root, 0, 0, (unsigned)DisplayWidth(d, DefaultScreen(d)),
+                             (unsigned)DisplayHeight(d, DefaultScreen(d)), 0, CopyFromParent,
+                             InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(d, w);
+    XSync(d, False);
+    printf("%lu\n", (unsigned long)w);
+    fflush(stdout);
+    signal(SIGTERM, on_term);
+    signal(SIGINT, on_term);
+    char buf[64];
+    while (!stop && read(0, buf, sizeof buf) > 0) {
+    }
+    XDestroyWindow(d, w);
+    XSync(d, False);
+    return 0;
+  }
+  if (strcmp(argv[1], "dpms") == 0 && argc == 3) {
+    /* has: exit 0 when the server can power its monitor down; off / on: force it. */
+    int eventBase = 0, errorBase = 0;
+    if (!DPMSQueryExtension(d, &eventBase, &errorBase) || !DPMSCapable(d)) return 1;
+    if (strcmp(argv[2], "has") == 0) return 0;
+    DPMSEnable(d);
+    DPMSForceLevel(d, strcmp(argv[2], "off") == 0 ? DPMSModeOff : DPMSModeOn);
+    XSync(d, False);
+    return errors == 0 ? 0 : 1;
   }
   if (strcmp(argv[1], "monitors") == 0) {
     int width = DisplayWidth(d, DefaultScreen(d)), height = DisplayHeight(d, DefaultScreen(d));

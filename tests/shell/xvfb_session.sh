@@ -32,7 +32,7 @@ start_xvfb() {
   command -v Xvfb >/dev/null || skip "Xvfb is not installed"
   command -v xdotool >/dev/null || skip "xdotool is not installed"
   command -v cc >/dev/null || skip "no C compiler for the helper client"
-  cc -o "$WORK/x11_helper" "$HERE/x11_helper.c" -lX11 -lXrandr 2>"$WORK/cc.log" ||
+  cc -o "$WORK/x11_helper" "$HERE/x11_helper.c" -lX11 -lXrandr -lXext 2>"$WORK/cc.log" ||
     skip "the helper client does not build: $(head -1 "$WORK/cc.log")"
   HELPER=$WORK/x11_helper
   exec 3>"$WORK/display"

@@ -64,6 +64,13 @@ bool DesktopSize(unsigned* width, unsigned* height);
 // holds from that frame on, not from whenever the main loop next reads events.
 void FramesPresented(HWND window);
 
+// Per target, for the GL context's present: whether the window system wants a frame there now
+// (Wayland: the previous frame's callback has come), and, just before a frame is swapped in,
+// that one is coming (Wayland: a frame callback is asked for with it). Elsewhere always true,
+// and nothing.
+bool TargetWantsFrame(std::uint64_t targetId);
+void TargetPresenting(std::uint64_t targetId);
+
 // For a toolkit that opened an Xlib connection of its own (GTK on X11): the X server going
 // away ends the process at once with status 1 and one line on stderr, for every Xlib
 // connection of the process.

@@ -137,6 +137,12 @@ HWND AttachHostWindow(HWND host, const char* className);
 // stderr), even while the renderer is stuck waiting on the dead connection. For a run on
 // screen; nothing happens without a display.
 void EndProcessWhenDisplayGoes();
+// Whether a frame drawn now would be seen on any of our windows: false while every one is
+// unmapped or fully covered (X11), while no output will show the next frame (Wayland: the last
+// frame callback has not come, as with an output that is off or a surface under a lock), or
+// while the X server's monitor is off (DPMS). A change wakes a message wait (messages.h).
+// Always true for a host's window and without a window system.
+bool WindowSeen(HWND mainWindow);
 }  // namespace platform
 
 #endif  // !_WIN32

@@ -83,6 +83,10 @@ class WindowBackend {
   virtual void WatchTargets(void* /*watcher*/, NativeTargetGoneFn /*gone*/) {}
   virtual void UnwatchTargets(void* /*watcher*/) {}
   virtual void FramesPresented(HWND /*window*/) {}
+  // platform::WindowSeen and the targets' frame pacing (native_handles.h).
+  virtual bool FramesWanted() { return true; }
+  virtual bool TargetWantsFrame(std::uint64_t /*id*/) { return true; }
+  virtual void TargetPresenting(std::uint64_t /*id*/) {}
 };
 
 // The backend in use: the default one, or one set by tests.
@@ -99,6 +103,9 @@ WindowBackend& WaylandWindowBackend();  // wayland/wayland_backend.cpp
 void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // A window of ours was destroyed by someone else: WM_DESTROY is sent, the record dropped.
 void WindowDestroyedElsewhere(HWND window);
+// Something a loop waiting for messages should look at again (a window came into view): ends
+// a MsgWaitForMultipleObjects under way, or the next one, as a message would.
+void WakeMessageWait();
 // Whether the window is one of ours (created or attached), and whether it was attached.
 bool IsOurWindow(HWND window);
 // Our top-level windows that we created (not attached hosts), in creation order.

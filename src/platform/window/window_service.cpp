@@ -43,6 +43,7 @@ struct Service {
   std::deque<MSG> queue;
   std::vector<Timer> timers;
   bool quitPosted = false;
+  bool wake = false;  // WakeMessageWait: the next message wait returns at once
   int quitCode = 0;
   HCURSOR cursor = static_cast<HCURSOR>(IDC_ARROW);
   std::uint64_t nextOrder = 1;
@@ -116,6 +117,8 @@ std::uintptr_t ToolkitParentId(HWND window) { return Backend().ToolkitParentId(w
 void WatchNativeTargets(void* watcher, NativeTargetGoneFn gone) { Backend().WatchTargets(watcher, gone); }
 void UnwatchNativeTargets(void* watcher) { Backend().UnwatchTargets(watcher); }
 void FramesPresented(HWND window) { Backend().FramesPresented(window); }
+bool TargetWantsFrame(std::uint64_t id) { return Backend().TargetWantsFrame(id); }
+void TargetPresenting(std::uint64_t id) { Backend().TargetPresenting(id); }
 
 void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG m{};
@@ -132,6 +135,8 @@ void WindowDestroyedElsewhere(HWND window) {
   CallProc(window, WM_DESTROY, 0, 0);
   DropWindowState(window);
 }
+
+void WakeMessageWait() { S().wake = true; }
 
 bool IsOurWindow(HWND window) { return FindWindowRecord(window) != nullptr; }
 
@@ -295,6 +300,8 @@ HCURSOR SetCursor(HCURSOR cursor) {
   return previous;
 }
 
+bool platform::WindowSeen(HWND) { return Backend().FramesWanted(); }
+
 HWND platform::AttachHostWindow(HWND host, const char* className) {
   const ClassRecord* c = FindClass(className);
   if (c == nullptr || host == 0) return 0;
@@ -360,7 +367,10 @@ DWORD MsgWaitForMultipleObjects(DWORD, const HANDLE*, BOOL, DWORD ms, DWORD) {
   const DWORD start = timeGetTime();
   for (;;) {
     Backend().Pump();
-    if (!S().queue.empty() || S().quitPosted || MsUntilNextTimer(0) == 0) return WAIT_OBJECT_0;
+    if (!S().queue.empty() || S().quitPosted || MsUntilNextTimer(0) == 0 || S().wake) {
+      S().wake = false;
+      return WAIT_OBJECT_0;
+    }
     const DWORD spent = timeGetTime() - start;
     if (ms != INFINITE && spent >= ms) return WAIT_TIMEOUT;
     int wait = ms == INFINITE ? -1 : static_cast<int>(ms - spent);

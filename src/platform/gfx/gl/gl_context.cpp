@@ -343,17 +343,22 @@ bool GlContext::PresentToWindow(int swapInterval, const std::function<void(int, 
         SyncTargets();
         for (Target& t : targets_) {
             auto surface = static_cast<EGLSurface>(t.surface);
-            if (t.width <= 0 || t.height <= 0 || !eglMakeCurrent(dpy, surface, surface, ctx)) continue;
+            // An output that will not show this frame (off, or the surface hidden) is not drawn
+            // for: its last frame's callback has not come.
+            if (t.width <= 0 || t.height <= 0 || !platform::window::TargetWantsFrame(t.id) ||
+                !eglMakeCurrent(dpy, surface, surface, ctx))
+                continue;
             t_current = context_;
             t_currentSurface = t.surface;
-            // Never wait for the compositor's frame callback: an output that is off or hidden
-            // sends none, and the wait would hold up input and the other outputs. The loop's
-            // own pause paces the frames.
+            // Never block on the compositor's frame callback: an output that is off or hidden
+            // sends none, and the wait would hold up input and the other outputs. The callback
+            // is asked for with each frame and looked at before the next instead.
             if (!t.intervalSet) {
                 eglSwapInterval(dpy, 0);
                 t.intervalSet = true;
             }
             draw(t.width, t.height);
+            platform::window::TargetPresenting(t.id);
             // A surface whose output is going may refuse the frame; the others still show it.
             eglSwapBuffers(dpy, surface);
         }

@@ -15,4 +15,8 @@ namespace platform {
 HWND AttachHostWindow(HWND host, const char* className);
 // Windows has no display connection that can go away under a run: nothing to watch.
 inline void EndProcessWhenDisplayGoes() {}
+// A minimised or hidden window shows nothing (the monitor's power is the shell's to follow).
+inline bool WindowSeen(HWND mainWindow) {
+  return ::IsWindowVisible(mainWindow) != 0 && ::IsIconic(mainWindow) == 0;
+}
 }  // namespace platform

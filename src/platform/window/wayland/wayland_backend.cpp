@@ -93,6 +93,13 @@ class WaylandBackend : public platform::window::WindowBackend {
     if (w != nullptr && w->kind == WindowKind::Cover) AwaitPointerAfterFirstFrame();
   }
   bool Wait(int ms) override;
+  bool FramesWanted() override { return !Connect() || platform::wayland::AnyTargetWantsFrame(); }
+  bool TargetWantsFrame(std::uint64_t id) override {
+    return !Connect() || platform::wayland::TargetWantsFrame(id);
+  }
+  void TargetPresenting(std::uint64_t id) override {
+    if (Connect()) platform::wayland::TargetPresenting(id);
+  }
   std::vector<DisplayDevice> Devices() override;
   // Pictures go into a preview's host window, which only X11 has.
   bool PutPixels(HWND, int, int, int, int, const std::uint32_t*, int) override { return false; }

@@ -72,6 +72,7 @@ struct Surface {
   int width = 0, height = 0;                // configured size
   int pendingWidth = 0, pendingHeight = 0;  // a toplevel's, applied at xdg_surface.configure
   bool configured = false;
+  wl_callback* frameCallback = nullptr;  // asked for with the last frame, not yet come
 };
 
 struct Input {
@@ -139,6 +140,13 @@ void DestroyWindowSurfaces(HWND window);
 // Every surface that `which` picks (destroying one changes the list, so it is searched again).
 void DestroySurfacesWhere(const std::function<bool(const Surface&)>& which);
 Surface* FindSurface(wl_surface* surface);
+// Frames on a target only when the compositor will show them: each frame asks for a frame
+// callback, and the next is drawn once it has come (an output that is off, or a surface under
+// a lock, sends none). Its arrival wakes the loop's message wait.
+bool TargetWantsFrame(std::uint64_t id);
+void TargetPresenting(std::uint64_t id);
+// Some surface of ours would show a frame now (or there is none to ask).
+bool AnyTargetWantsFrame();
 // Round trips until every surface of `window` is configured (a bounded number).
 void AwaitConfigure(HWND window);
 void NotifyTargetGone(std::uint64_t id);

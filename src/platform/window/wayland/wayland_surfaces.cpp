@@ -7,9 +7,11 @@
 #include <wayland-egl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/window/wayland/wayland_native.h"
+#include "platform/window/window_backend.h"
 #include "platform/window/wayland/wayland_session.h"
 #include "platform/window/wayland/wayland_protocols.h"
 
@@ -175,6 +177,7 @@ void NotifyTargetGone(std::uint64_t id) {
 void DestroySurface(Surface* s) {
   if (s == nullptr) return;
   NotifyTargetGone(s->id);
+  if (s->frameCallback != nullptr) wl_callback_destroy(s->frameCallback);
   ForgetSurfaceInput(s->surface);
   if (s->eglWindow != nullptr) wl_egl_window_destroy(s->eglWindow);
   if (s->layer != nullptr) zwlr_layer_surface_v1_destroy(s->layer);
@@ -230,6 +233,47 @@ void UnwatchTargets(void* watcher) {
   list.erase(std::remove_if(list.begin(), list.end(),
                             [watcher](const Watcher& w) { return w.who == watcher; }),
              list.end());
+}
+
+namespace {
+Surface* FindSurfaceById(std::uint64_t id) {
+  for (auto& s : S().surfaces) {
+    if (s->id == id) return s.get();
+  }
+  return nullptr;
+}
+
+void OnFrameDone(void* data, wl_callback* callback, std::uint32_t) {
+  wl_callback_destroy(callback);
+  Surface* s = FindSurfaceById(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data)));
+  if (s != nullptr && s->frameCallback == callback) s->frameCallback = nullptr;
+  platform::window::WakeMessageWait();
+}
+const wl_callback_listener kFrameDoneListener = {OnFrameDone};
+}  // namespace
+
+bool TargetWantsFrame(std::uint64_t id) {
+  const Surface* s = FindSurfaceById(id);
+  return s == nullptr || s->frameCallback == nullptr;
+}
+
+void TargetPresenting(std::uint64_t id) {
+  Surface* s = FindSurfaceById(id);
+  if (s == nullptr || s->frameCallback != nullptr) return;
+  // Takes effect with the commit of the frame EGL is about to swap in.
+  s->frameCallback = wl_surface_frame(s->surface);
+  wl_callback_add_listener(s->frameCallback, &kFrameDoneListener,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(s->id)));
+}
+
+bool AnyTargetWantsFrame() {
+  bool any = false;
+  for (const auto& s : S().surfaces) {
+    if (s->eglWindow == nullptr) continue;
+    if (s->frameCallback == nullptr) return true;
+    any = true;
+  }
+  return !any;
 }
 
 bool WindowTargets(HWND window, std::vector<SurfaceTarget>* out) {

@@ -24,6 +24,7 @@
 
 #include "platform/os/clock.h"
 #include "platform/os/text_encoding.h"
+#include "platform/window/x11/x11_dpms.h"
 #include "platform/window/x11/x11_internal.h"
 #include "platform/window/x11/x11_native.h"
 
@@ -128,6 +129,7 @@ class X11Backend : public platform::window::WindowBackend {
   }
   // An HWND is the X window id itself.
   std::uintptr_t ToolkitParentId(HWND window) override { return window; }
+  bool FramesWanted() override;
 
  private:
   bool Ready();
@@ -138,6 +140,8 @@ class X11Backend : public platform::window::WindowBackend {
   void Handle(XEvent& e);
   void CheckFocus();
   void ToTopLevels(UINT message, WPARAM wParam, LPARAM lParam);
+  void SetHidden(std::set<HWND>& set, HWND window, bool hidden);
+  bool MonitorOff();
 
   Display* dpy_ = nullptr;
   ::Window root_ = 0;
@@ -158,6 +162,11 @@ class X11Backend : public platform::window::WindowBackend {
   std::chrono::steady_clock::time_point keyboardAsked_;
   unsigned long probeFrom_ = 0, probeTo_ = 0;  // serials of our own test of the keyboard
   std::map<HWND, std::pair<int, int>> sizes_;
+  // Our windows that show nothing now: unmapped, or fully covered by other windows.
+  std::set<HWND> unmapped_, obscured_;
+  int dpms_ = -1;  // the server has DPMS: 1, not: 0, not asked yet: -1
+  bool monitorOff_ = false;
+  std::chrono::steady_clock::time_point dpmsAsked_;
   std::string failure_;  // why the last window could not be made or attached
 };
 
@@ -208,7 +217,8 @@ HWND X11Backend::CreateNative(const platform::window::NativeWindowDesc& d) {
   a.border_pixel = 0;
   a.override_redirect = overlay ? True : False;
   a.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
-                 ButtonPressMask | ButtonReleaseMask | PointerMotionMask | FocusChangeMask;
+                 ButtonPressMask | ButtonReleaseMask | PointerMotionMask | FocusChangeMask |
+                 VisibilityChangeMask;
   ::Window w = 0;
   {
     ErrorTrap trap(dpy_);
@@ -487,12 +497,21 @@ void X11Backend::Handle(XEvent& e) {
     case DestroyNotify: {
       const HWND gone = static_cast<HWND>(e.xdestroywindow.window);
       sizes_.erase(gone);
+      unmapped_.erase(gone);
+      obscured_.erase(gone);
       if (keyboardWindow_ == gone) keyboardWindow_ = 0;
       platform::window::WindowDestroyedElsewhere(gone);
       return;
     }
     case Expose:
       if (e.xexpose.count == 0 && IsOurWindow(w)) QueueMessage(w, WM_PAINT, 0, 0);
+      return;
+    case MapNotify:
+    case UnmapNotify:
+      if (e.xmap.window == e.xmap.event && IsOurWindow(w)) SetHidden(unmapped_, w, e.type == UnmapNotify);
+      return;
+    case VisibilityNotify:
+      if (IsOurWindow(w)) SetHidden(obscured_, w, e.xvisibility.state == VisibilityFullyObscured);
       return;
     case ConfigureNotify: {
       if (!IsOurWindow(w) || e.xconfigure.window != e.xconfigure.event) return;
@@ -585,6 +604,35 @@ void X11Backend::Handle(XEvent& e) {
     default:
       return;
   }
+}
+
+void X11Backend::SetHidden(std::set<HWND>& set, HWND window, bool hidden) {
+  const bool changed = hidden ? set.insert(window).second : set.erase(window) != 0;
+  if (changed) platform::window::WakeMessageWait();  // the loop looks again at once
+}
+
+// The monitor is put to sleep (DPMS standby, suspend or off). The server sends no event for
+// it, so it is asked, at most ten times a second.
+bool X11Backend::MonitorOff() {
+  if (dpms_ < 0) dpms_ = platform::x11::HasDpms(dpy_) ? 1 : 0;
+  if (dpms_ == 0) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - dpmsAsked_ >= std::chrono::milliseconds(100)) {
+    monitorOff_ = platform::x11::MonitorAsleep(dpy_);
+    dpmsAsked_ = now;
+  }
+  return monitorOff_;
+}
+
+bool X11Backend::FramesWanted() {
+  if (dpy_ == nullptr) return true;
+  if (MonitorOff()) return false;
+  const std::vector<HWND> own = platform::window::OwnTopLevelWindows();
+  if (own.empty()) return true;  // a host's window: the host decides what it shows
+  for (HWND w : own) {
+    if (unmapped_.count(w) == 0 && obscured_.count(w) == 0) return true;
+  }
+  return false;
 }
 
 // The keyboard focus left one of our windows: deactivation only when it went to a window that
