@@ -267,13 +267,12 @@ void TargetPresenting(std::uint64_t id) {
 }
 
 bool AnyTargetWantsFrame() {
-  bool any = false;
   for (const auto& s : S().surfaces) {
-    if (s->eglWindow == nullptr) continue;
-    if (s->frameCallback == nullptr) return true;
-    any = true;
+    if (s->eglWindow != nullptr && s->frameCallback == nullptr) return true;
   }
-  return !any;
+  // Every surface waits for its callback, or there is none: a cover without outputs (all
+  // disabled) shows nothing; a process without windows here has nothing to ask about.
+  return S().windows.empty();
 }
 
 bool WindowTargets(HWND window, std::vector<SurfaceTarget>* out) {
