@@ -42,7 +42,7 @@ bool ParseNonNegativeInt(const char* text, int& out) {
   return true;
 }
 
-// A frame-rate limit: 0 (no limit) to kFrameRateLimitMax, digits only (strtol would take a
+// A frame-rate limit: 0 (no limit) to kFrameRateLimitMax, digits only (strtoul would take a
 // sign or leading blanks).
 bool ParseMaxFps(const char* text, int& out) {
   if (text == nullptr || *text < '0' || *text > '9') return false;
