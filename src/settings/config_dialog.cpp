@@ -12,6 +12,7 @@
 #include "settings/config_dialog_template.h"
 #include "settings/defaults_table.h"
 #include "settings/dialog_list_filler.h"
+#include "settings/frame_rate_limit.h"
 #include "settings/idle_daemon_delay.h"
 #include "settings/registry_store.h"
 #include "settings/ui_text_table.h"
@@ -61,6 +62,8 @@ void ConfigDialog::InitDialog(DialogControls& dialog) {
   ReadSettings(*c_.settings);
   idleDelay_ = kIdleDaemonDelayDefault;
   ReadIdleDaemonDelay(idleDelay_);  // a value out of range: the default is shown
+  frameRateLimit_ = kFrameRateLimitDefault;
+  ReadFrameRateLimit(frameRateLimit_);  // likewise
   c_.hooks->ResetAppSettings();
   c_.hooks->ReadAppSettings();
   Log("Read settings from reg complete.");
@@ -131,6 +134,25 @@ void ConfigDialog::FillControls(DialogControls& dialog) {
   dialog.SetTrackbarPageSize(kVolume, 10);
   EnableVolume(dialog);
   FillIdleDelay(dialog);
+  FillFrameRateLimit(dialog);
+}
+
+// "No limit" first, then the usual rates; a stored rate that is not one of them (written by
+// hand) is shown in its place in the order rather than replaced.
+void ConfigDialog::FillFrameRateLimit(DialogControls& dialog) {
+  dialog.SetText(kFrameRateLabel, "Frame rate limit:");
+  std::vector<std::uint32_t> choices = {kFrameRateLimitNone, 15, 20, 24, 30, 40, 50, 60};
+  if (std::find(choices.begin(), choices.end(), frameRateLimit_) == choices.end()) {
+    choices.insert(std::upper_bound(choices.begin(), choices.end(), frameRateLimit_),
+                   frameRateLimit_);
+  }
+  dialog.ComboReset(kFrameRateList);
+  for (std::uint32_t fps : choices) {
+    const std::string text = fps == kFrameRateLimitNone ? "No limit" : std::to_string(fps) + " fps";
+    const int index = dialog.ComboAddString(kFrameRateList, text);
+    dialog.ComboSetItemData(kFrameRateList, index, static_cast<std::intptr_t>(fps));
+    if (fps == frameRateLimit_) dialog.ComboSetCurSel(kFrameRateList, index);
+  }
 }
 
 // The usual choices in minutes, and the stored value among them when it is not one (a delay
@@ -181,6 +203,15 @@ bool ConfigDialog::Command(DialogControls& dialog, int id, UINT code) {
     if (seconds >= std::intptr_t{kIdleDaemonDelayMin} &&
         seconds <= std::intptr_t{kIdleDaemonDelayMax}) {
       idleDelay_ = static_cast<std::uint32_t>(seconds);
+    }
+    return true;
+  }
+  if (id == kFrameRateList) {
+    if (code != CBN_SELENDOK) return false;
+    const int item = dialog.ComboGetCurSel(id);
+    const std::intptr_t fps = item >= 0 ? dialog.ComboGetItemData(id, item) : -1;
+    if (fps >= 0 && fps <= std::intptr_t{kFrameRateLimitMax}) {
+      frameRateLimit_ = static_cast<std::uint32_t>(fps);
     }
     return true;
   }
@@ -257,6 +288,7 @@ bool ConfigDialog::Command(DialogControls& dialog, int id, UINT code) {
       c_.hooks->ResetAppSettings();
       s = *c_.defaults;
       idleDelay_ = kIdleDaemonDelayDefault;
+      frameRateLimit_ = kFrameRateLimitDefault;
       SelectModeLists(dialog);
       c_.hooks->UpdateAppControls(dialogWindow_);
       FillControls(dialog);
@@ -273,6 +305,9 @@ bool ConfigDialog::Command(DialogControls& dialog, int id, UINT code) {
       // took the settings just now and refuses this value is not expected, but not hidden.
       if (!saveFailed_ && dialog.ComboCount(kIdleDelayList) > 0 &&
           WriteIdleDaemonDelay(idleDelay_) != ERROR_SUCCESS) {
+        saveFailed_ = true;
+      }
+      if (!saveFailed_ && WriteFrameRateLimit(frameRateLimit_) != ERROR_SUCCESS) {
         saveFailed_ = true;
       }
       c_.hooks->WriteAppSettings();

@@ -56,6 +56,7 @@ class ConfigDialog : public DialogProcedure {
   void EnableVolume(DialogControls& dialog);
   void EnableClockStyle(DialogControls& dialog);
   void FillIdleDelay(DialogControls& dialog);
+  void FillFrameRateLimit(DialogControls& dialog);
   bool Command(DialogControls& dialog, int id, UINT code);
   void ReadTrackbars(DialogControls& dialog);
   void Log(const char* line);
@@ -66,4 +67,5 @@ class ConfigDialog : public DialogProcedure {
   bool buttonsLifted_ = false;
   bool saveFailed_ = false;
   std::uint32_t idleDelay_ = 0;  // seconds: the idle daemon's own delay (idle_daemon_delay.h)
+  std::uint32_t frameRateLimit_ = 0;  // frames a second, 0 no limit (frame_rate_limit.h)
 };

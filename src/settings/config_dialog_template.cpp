@@ -16,10 +16,14 @@ constexpr DialogItem kConfigItems[] = {
     {kMusic, K::CheckBox, 14, 76, 75, 11},
     {kSfx, K::CheckBox, 94, 77, 99, 9},
     {1129, K::GroupBox, 7, 96, 233, 79},
-    {kGammaLabel, K::Label, 14, 113, 80, 8},
-    {kGamma, K::Trackbar, 95, 112, 140, 12},
-    {1135, K::Label, 13, 136, 81, 8},
-    {kAntialiasingList, K::DropDownList, 99, 134, 87, 51},
+    // Four rows a little closer than the three used to be, so the frame-rate limit fits in
+    // the group on every system and the Linux-only GNOME delay below it.
+    {kGammaLabel, K::Label, 14, 109, 80, 8},
+    {kGamma, K::Trackbar, 95, 108, 140, 12},
+    {1135, K::Label, 13, 127, 81, 8},
+    {kAntialiasingList, K::DropDownList, 99, 125, 87, 51},
+    {kFrameRateLabel, K::Label, 13, 143, 84, 8},
+    {kFrameRateList, K::DropDownList, 99, 141, 87, 90},
     {1134, K::GroupBox, 245, 96, 96, 79},
     {kShowFps, K::CheckBox, 252, 109, 81, 10},
     {kShowTime, K::CheckBox, 252, 125, 83, 10},
@@ -28,8 +32,8 @@ constexpr DialogItem kConfigItems[] = {
     {kExitOnMouseMove, K::CheckBox, 252, 157, 80, 12},
     // In the graphics group's empty bottom row; after the check boxes in the Tab order, so
     // the keys that walk the Windows dialog walk this one the same way.
-    {kIdleDelayLabel, K::Label, 13, 156, 84, 8, 0, true},
-    {kIdleDelayList, K::DropDownList, 99, 154, 87, 90, 0, true},
+    {kIdleDelayLabel, K::Label, 13, 159, 84, 8, 0, true},
+    {kIdleDelayList, K::DropDownList, 99, 157, 87, 90, 0, true},
     {1131, K::GroupBox, 8, 177, 333, 26},
     {1132, K::Label, 14, 188, 196, 8},
     {kVisit, K::PushButton, 214, 185, 59, 13},

@@ -30,6 +30,9 @@ inline constexpr int kFirstAboutLine = 1117;  // ... 1123, seven lines
 // has no such control, and the dialog leaves the setting alone there.
 inline constexpr int kIdleDelayLabel = 1137;
 inline constexpr int kIdleDelayList = 1138;
+// The frame-rate limit (frame_rate_limit.h), on every system.
+inline constexpr int kFrameRateLabel = 1139;
+inline constexpr int kFrameRateList = 1140;
 }  // namespace config_ids
 
 inline constexpr int kConfigDialogTemplateId = 2003;

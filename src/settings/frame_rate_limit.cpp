@@ -14,8 +14,11 @@ bool ReadFrameRateLimit(std::uint32_t& fps) {
   const LONG read = RegQueryValueExA(key, kFrameRateLimitValue, nullptr, &type,
                                      reinterpret_cast<BYTE*>(&value), &size);
   RegCloseKey(key);
-  if (read != ERROR_SUCCESS) return true;  // not stored
-  if (type != REG_DWORD || size != sizeof value || value > kFrameRateLimitMax) return false;
+  if (read == ERROR_FILE_NOT_FOUND) return true;
+  // Unlike the idle delay, 0 is a choice here, so a value of another type or size cannot be
+  // passed over as "not stored": it is refused like one out of range.
+  if (read != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value) return false;
+  if (value > kFrameRateLimitMax) return false;
   fps = value;
   return true;
 }
@@ -29,9 +32,10 @@ LONG WriteFrameRateLimit(std::uint32_t fps) {
     return opened;
   }
   const DWORD value = fps;
-  RegSetValueExA(key, kFrameRateLimitValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                 sizeof value);
-  const LONG flushed = RegFlushKey(key);
+  const LONG set = RegSetValueExA(key, kFrameRateLimitValue, 0, REG_DWORD,
+                                  reinterpret_cast<const BYTE*>(&value), sizeof value);
+  const LONG flushed = set == ERROR_SUCCESS ? RegFlushKey(key) : set;
   const LONG closed = RegCloseKey(key);
+  if (set != ERROR_SUCCESS) return set;
   return flushed != ERROR_SUCCESS ? flushed : closed;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/os/user_report.h"
+#include "settings/frame_rate_limit.h"
 #include "shell/command_line.h"
 
 namespace {
@@ -37,6 +38,18 @@ bool ParseNonNegativeInt(const char* text, int& out) {
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
   if (errno != 0 || *end != '\0' || value < 0 || value > 1000000000L) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+// A frame-rate limit: 0 (no limit) to kFrameRateLimitMax, digits only (strtoul would take a
+// sign or leading blanks).
+bool ParseMaxFps(const char* text, int& out) {
+  if (text == nullptr || *text < '0' || *text > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value > kFrameRateLimitMax) return false;
   out = static_cast<int>(value);
   return true;
 }
@@ -107,7 +120,7 @@ void AppendArgument(std::string& line, const char* arg) {
 enum class Option {
   None, Root, WindowId, Window, Visual, Delay, Fps, Help, Version,
   At, Snapshot, Size, Seconds, Seed, InstallXscreensaver, UninstallXscreensaver, RenderScale,
-  X11, Wayland, Background, IdleDaemon, InstallWayland, Stop,
+  X11, Wayland, Background, IdleDaemon, InstallWayland, Stop, MaxFps,
 };
 
 // Host options may be written with one or two dashes; --help and --version need two, so
@@ -129,6 +142,7 @@ Option Lookup(const char* arg, bool twoDashes) {
       {"idle-daemon", Option::IdleDaemon, true},
       {"install-wayland", Option::InstallWayland, true},
       {"stop", Option::Stop, true},
+      {"max-fps", Option::MaxFps, true},
   };
   for (const Row& row : kRows) {
     if (std::strcmp(arg, row.name) == 0 && (twoDashes || !row.twoDashesOnly)) return row.option;
@@ -188,7 +202,7 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
                             option == Option::Delay || option == Option::At ||
                             option == Option::Snapshot || option == Option::Size ||
                             option == Option::Seconds || option == Option::Seed ||
-                            option == Option::RenderScale;
+                            option == Option::RenderScale || option == Option::MaxFps;
     if (modeArgument == nullptr &&
         (option == Option::Root || option == Option::WindowId || option == Option::Window)) {
       modeArgument = arg;
@@ -296,6 +310,13 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
         }
         o.hasRenderScale = true;
         break;
+      case Option::MaxFps:
+        if (!ParseMaxFps(value, o.maxFps)) {
+          o.error = std::string("'") + value + "' is not a limit for --max-fps (0 for no limit, " +
+                    "or 1 to " + std::to_string(kFrameRateLimitMax) + " frames a second)";
+          return o;
+        }
+        break;
       case Option::None: break;
     }
   }
@@ -306,6 +327,10 @@ LaunchOptions ParseLaunchOptions(int argc, const char* const* argv,
   }
   if (o.snapshot && o.hasRenderScale) {
     o.error = "--snapshot always draws at full size; it does not go with --render-scale";
+    return o;
+  }
+  if (o.snapshot && o.maxFps >= 0) {
+    o.error = "--snapshot steps the scene in frames of its own; it does not go with --max-fps";
     return o;
   }
   if (o.snapshot && modeArgument != nullptr) {
@@ -347,6 +372,7 @@ LaunchDecision DecideLaunch(const LaunchOptions& options) {
   LaunchDecision d;
   d.delayMicroseconds = options.delayMicroseconds;
   d.fps = options.fps;
+  d.maxFps = options.maxFps;
   bool foundSwitch = false;
   d.mode = ParseCommandLine(options.commandLine.c_str(), d.hostWindow, &foundSwitch);
   if (foundSwitch) return d;
@@ -374,6 +400,9 @@ std::string LaunchUsage() {
       "                    default): on a software renderer (llvmpipe, softpipe, swrast)\n"
       "                    chosen from 0.5 to 1 to hold 30 frames a second, 1 on any\n"
       "                    other; a number fixes it, 1 turns it off\n"
+      "  --max-fps N       draw at most N frames a second (1 to 240), 0 for no limit;\n"
+      "                    without it, the configuration dialog's Frame rate limit\n"
+      "                    (30 unless changed). -delay pauses on top of it\n"
       "\n"
       "A picture without a screen:\n"
       "  --snapshot FILE.png [--size WxH] [--at TIME] [--seconds S] [--seed N]\n"

@@ -3,7 +3,8 @@
 //
 // Recognised (one or two dashes): -root, -window-id ID (decimal or 0x hex), -window,
 // -visual V, -delay US, -fps, -render-scale auto|0.5..1; two dashes only: --help, --version, --at "YYYY-MM-DD HH:MM:SS"
-// (every mode), the picture run --snapshot FILE with --size WxH, --seconds S, --seed N, and
+// (every mode), --max-fps N (this run's frame-rate limit, 1..240, 0 no limit; otherwise the
+// stored setting), the picture run --snapshot FILE with --size WxH, --seconds S, --seed N, and
 // --install-xscreensaver / --uninstall-xscreensaver (alone: they only edit ~/.xscreensaver),
 // --install-wayland[=sway|hypridle] (alone: prints, or adds to that tool's file, the lines that
 // start the saver on an idle Wayland desktop),
@@ -14,7 +15,8 @@
 // A value may follow as the next argument or after "=". The XSCREENSAVER_WINDOW variable
 // names a host window too. Every other argument is passed on, unchanged, to the Windows-style
 // command line. An unknown "--option", a value out of range, --size/--seconds/--seed without
-// --snapshot, and --snapshot together with a mode switch are usage errors.
+// --snapshot, and --snapshot together with a mode switch, --render-scale or --max-fps are
+// usage errors.
 //
 // Deciding the mode: a Windows-style switch (/s, -s, /p 123, ...) decides; otherwise
 // -root, -window-id or XSCREENSAVER_WINDOW select a hosted saver run; otherwise -window

@@ -153,9 +153,10 @@ else bad "the dialog did not open a third time"; fi
 
 # The keyboard, as the dialog manager answers it. With a known store the tab stops are, in
 # the template's order: (mode list, greyed while Use Desktop Settings is on) Use Desktop
-# Settings, volume, Music, SFX, gamma, anti-aliasing list, Show FPS, Show Time, the 24h/12h
-# pair (one stop), Exit on Mouse Move, Visit, About, Restore Defaults, OK, Cancel. By the
-# screen's rows, Show FPS would come before the gamma slider instead.
+# Settings, volume, Music, SFX, gamma, anti-aliasing list, frame rate limit list, Show FPS,
+# Show Time, the 24h/12h pair (one stop), Exit on Mouse Move, (the GNOME delay list), Visit,
+# About, Restore Defaults, OK, Cancel. By the screen's rows, Show FPS would come before the
+# gamma slider instead.
 printf 'marwick3d-settings 1\n[Software\\Orvex Studio\\Marwick 3D Screensaver]\n%s' \
   '"UseDesktopSettings"=dword:00000002
 "Music"=dword:00000002
@@ -168,13 +169,14 @@ printf 'marwick3d-settings 1\n[Software\\Orvex Studio\\Marwick 3D Screensaver]\n
 value() { sed -n "s/^\"$1\"=dword:\(.*\)/\1/p" "$store"; }
 keys() { xdotool mousemove --window "$win" 4 4 key --delay 120 "$@"; }  # pointer in: focus
 if open_dialog; then
-  keys Tab Tab Tab Tab Page_Up Tab Tab space Tab Tab Tab space Return
+  keys Tab Tab Tab Tab Page_Up Tab Tab Down Tab space Tab Tab Tab space Return
   wait_exit "$app" 20; code=$?
   app=
   if [[ $code -eq 0 && $(value ShowFPS) == 00000002 && $(value ExitOnMouseMove) == 00000002 &&
         $(value GmCntrl) != 00000064 && $(value UseDesktopSettings) == 00000002 &&
-        $(value Music) == 00000002 && $(value SFX) == 00000002 && $(value ShowTime) == 00000002 ]]; then
-    ok "Tab walks the template's order; Return presses OK and writes the changes"
+        $(value Music) == 00000002 && $(value SFX) == 00000002 && $(value ShowTime) == 00000002 &&
+        $(value FrameRateLimit) == 00000028 ]]; then
+    ok "Tab walks the template's order; Down moves the frame rate limit from 30 to 40; Return presses OK and writes the changes"
   else bad "Tab/Return: exit $code; store: $(tr '\n' ' ' <"$store")"; fi
 else bad "the dialog did not open for the keyboard"; fi
 

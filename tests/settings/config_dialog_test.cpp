@@ -15,6 +15,7 @@
 #include "settings/config_dialog_template.h"
 #include "settings/defaults_table.h"
 #include "settings/fixed_mode_list.h"
+#include "settings/frame_rate_limit.h"
 #include "settings/idle_daemon_delay.h"
 #include "settings/registry_store.h"
 #include "settings/ui_text_table.h"
@@ -317,6 +318,58 @@ TEST_F(ConfigDialogTest, the_gnome_delay_list_shows_the_stored_value_and_ok_stor
             static_cast<std::intptr_t>(kIdleDaemonDelayDefault));
   dialog_.Click(again, kCancel);
   EXPECT_EQ(Stored(kIdleDaemonDelayValue), 600u);
+}
+
+TEST_F(ConfigDialogTest, the_frame_rate_list_shows_the_stored_limit_and_ok_stores_the_choice) {
+  {
+    ConfigDialog fresh(Context());  // nothing stored: the default is shown
+    dialog_.Send(fresh, WM_INITDIALOG);
+    const RecordedControl& list = dialog_.control(kFrameRateList);
+    EXPECT_EQ(list.items, (std::vector<std::string>{"No limit", "15 fps", "20 fps", "24 fps",
+                                                    "30 fps", "40 fps", "50 fps", "60 fps"}));
+    ASSERT_GE(list.selection, 0);
+    EXPECT_EQ(list.items[static_cast<std::size_t>(list.selection)], "30 fps");
+    EXPECT_EQ(dialog_.control(kFrameRateLabel).text, "Frame rate limit:");
+    dialog_.Click(fresh, kCancel);
+  }
+
+  ASSERT_EQ(WriteFrameRateLimit(100), ERROR_SUCCESS);  // not one of the list's rates
+  platform::SetSettingsStoreFolderForTesting(folder_);
+  ConfigDialog logic(Context());
+  dialog_.Send(logic, WM_INITDIALOG);
+  const RecordedControl& list = dialog_.control(kFrameRateList);
+  ASSERT_GE(list.selection, 0);
+  EXPECT_EQ(list.items[static_cast<std::size_t>(list.selection)], "100 fps");
+  EXPECT_EQ(list.items.back(), "100 fps");  // in order, after 60
+  EXPECT_EQ(list.items.size(), 9u);
+  dialog_.Choose(logic, kFrameRateList, 0);  // No limit
+  dialog_.Click(logic, kOk);
+  EXPECT_FALSE(logic.SaveFailed());
+  EXPECT_EQ(Stored(kFrameRateLimitValue), 0u);
+
+  // No limit is read back as a choice, not as nothing stored; Restore Defaults and OK store 30.
+  platform::SetSettingsStoreFolderForTesting(folder_);
+  ConfigDialog again(Context());
+  dialog_.Send(again, WM_INITDIALOG);
+  ASSERT_GE(list.selection, 0);
+  EXPECT_EQ(list.items[static_cast<std::size_t>(list.selection)], "No limit");
+  dialog_.Click(again, kRestoreDefaults);
+  EXPECT_EQ(list.itemData[static_cast<std::size_t>(list.selection)],
+            static_cast<std::intptr_t>(kFrameRateLimitDefault));
+  dialog_.Click(again, kOk);
+  EXPECT_EQ(Stored(kFrameRateLimitValue), 30u);
+}
+
+TEST_F(ConfigDialogTest, the_frame_rate_control_is_in_the_windows_resource_too) {
+  const DialogTemplate& t = ConfigDialogTemplate();
+  int found = 0;
+  for (std::size_t i = 0; i < t.count; ++i) {
+    if (t.items[i].id == kFrameRateLabel || t.items[i].id == kFrameRateList) {
+      EXPECT_FALSE(t.items[i].notOnWindows) << t.items[i].id;
+      ++found;
+    }
+  }
+  EXPECT_EQ(found, 2);
 }
 
 TEST_F(ConfigDialogTest, restore_defaults_puts_everything_back_and_moves_the_buttons_only_once) {

@@ -183,3 +183,37 @@ TEST(LaunchOptions, render_scale_is_auto_by_default_a_fixed_number_or_a_usage_er
       << "pictures are drawn at full size";
   EXPECT_NE(LaunchUsage().find("--render-scale auto|0.5..1"), std::string::npos);
 }
+
+TEST(LaunchOptions, max_fps_is_the_stored_setting_by_default_a_limit_or_a_usage_error) {
+  const struct {
+    std::vector<const char*> args;
+    int maxFps;  // -1: not given, the stored setting decides
+    SaverMode mode;
+  } good[] = {{{"/s"}, -1, Saver},
+              {{"/s", "--max-fps", "0"}, 0, Saver},        // no limit
+              {{"--max-fps=240", "-root"}, 240, Saver},    // the highest
+              {{"-window", "--max-fps", "1"}, 1, SaverMode::Test},
+              {{"--max-fps", "60", "/p", "77"}, 60, Preview},
+              {{"--max-fps", "030"}, 30, Config},           // decimal, not octal
+              {{"--max-fps", "15", "--max-fps", "20", "/s"}, 20, Saver}};  // the last one
+  for (const auto& c : good) {
+    const LaunchOptions o = Parse(c.args);
+    ASSERT_EQ(o.error, "") << c.args[0];
+    EXPECT_EQ(o.maxFps, c.maxFps) << c.args[0];
+    EXPECT_EQ(o.commandLine.find("fps"), std::string::npos) << "taken off the Windows-style line";
+    const LaunchDecision d = DecideLaunch(o);
+    EXPECT_EQ(d.maxFps, c.maxFps) << c.args[0];
+    EXPECT_EQ(d.mode, c.mode) << c.args[0];
+  }
+  for (const char* bad : {"241", "-1", "", "thirty", "30fps", "+30", " 30", "1e2", "4294967326"}) {
+    const LaunchOptions o = Parse({"/s", "--max-fps", bad});
+    EXPECT_NE(o.error.find("--max-fps"), std::string::npos) << "'" << bad << "': " << o.error;
+  }
+  EXPECT_NE(Parse({"/s", "--max-fps"}).error.find("--max-fps"), std::string::npos)
+      << "a missing value is named too";
+  // Two dashes only: the one-dash form is not taken as the limit.
+  EXPECT_EQ(Parse({"-max-fps", "30"}).maxFps, -1);
+  EXPECT_NE(Parse({"--snapshot", "x.png", "--max-fps", "30"}).error, "")
+      << "pictures step the scene in frames of their own";
+  EXPECT_NE(LaunchUsage().find("--max-fps N"), std::string::npos);
+}

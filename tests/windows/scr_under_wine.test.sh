@@ -222,7 +222,8 @@ else
   fi
 fi
 
-# --- /c: the dialog; OK stores fourteen values, Cancel nothing; /s meanwhile exits at once ---
+# --- /c: the dialog; OK stores fourteen values and the frame rate limit, Cancel nothing; /s
+# meanwhile exits at once ---
 step "/c, Cancel"
 limited "wine reg delete" wine reg delete "$KEY" /f >/dev/null 2>&1
 start_scr /c
@@ -251,8 +252,11 @@ start_scr /c
 if wait_for_title "Lunavale 3D Screensaver Configuration"; then
   if press_in "$WINDOW" Return; then
     count_stored
-    [[ $STORED == 14 ]] && ok "/c OK stores the fourteen values (wine reg query)" ||
+    if [[ $STORED == 15 ]] && grep -Eq 'FrameRateLimit +REG_DWORD +0x1e\b' "$WORK/reg.txt"; then
+      ok "/c OK stores the fourteen values and the frame rate limit, 30 (wine reg query)"
+    else
       bad "/c OK stored $STORED values: $(tr '\n' ' ' <"$WORK/reg.txt")"
+    fi
   else
     bad "/c: Enter did not close the dialog within $WAIT_LIMIT s"; stop_saver
   fi
