@@ -25,10 +25,8 @@ export XDG_CONFIG_HOME=$WORK/config LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null
 start_xvfb 1280x720x24
 
 # Counts the frames shown (tests/support/count_swaps.c).
-cc -shared -fPIC -o "$WORK/count_swaps.so" "$ROOT/tests/support/count_swaps.c" -ldl ||
-  { echo "the frame counter does not build"; exit 1; }
-
-swaps() { od -An -tu8 -N8 "$WORK/swaps" 2>/dev/null | tr -d ' ' || echo 0; }
+source "$ROOT/tests/support/frame_counter.sh"
+build_frame_counter
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
 # start LIMIT: the saver with that stored limit, warmed up; pid in $pid (false when it ended).

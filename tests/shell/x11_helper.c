@@ -31,6 +31,22 @@ static void on_term(int s) { (void)s; stop = 1; }
 static int errors = 0;
 static int on_error(Display* d, XErrorEvent* e) { (void)d; (void)e; ++errors; return 0; }
 
+/* Maps `w` above its siblings, prints its id, and keeps it until stdin closes or SIGTERM. */
+static int hold(Display* d, Window w) {
+  XMapRaised(d, w);
+  XSync(d, False);
+  printf("%lu\n", (unsigned long)w);
+  fflush(stdout);
+  signal(SIGTERM, on_term);
+  signal(SIGINT, on_term);
+  char buf[64];
+  while (!stop && read(0, buf, sizeof buf) > 0) {
+  }
+  XDestroyWindow(d, w);
+  XSync(d, False);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   Display* d = XOpenDisplay(NULL);
   if (d == NULL || argc < 2) return 2;
@@ -40,18 +56,7 @@ int main(int argc, char** argv) {
     Window w = XCreateSimpleWindow(d, root, 0, 0, (unsigned)atoi(argv[2]), (unsigned)atoi(argv[3]),
                                    0, 0, WhitePixel(d, DefaultScreen(d)));
     XStoreName(d, w, "Host window");
-    XMapWindow(d, w);
-    XSync(d, False);
-    printf("%lu\n", (unsigned long)w);
-    fflush(stdout);
-    signal(SIGTERM, on_term);
-    signal(SIGINT, on_term);
-    char buf[64];
-    while (!stop && read(0, buf, sizeof buf) > 0) {
-    }
-    XDestroyWindow(d, w);
-    XSync(d, False);
-    return 0;
+    return hold(d, w);
   }
   if (strcmp(argv[1], "cover") == 0) {
     /* An override-redirect window over the whole screen, above every other: what covers the
@@ -63,18 +68,7 @@ int main(int argc, char** argv) {
     Window w = XCreateWindow(d, root, 0, 0, (unsigned)DisplayWidth(d, DefaultScreen(d)),
                              (unsigned)DisplayHeight(d, DefaultScreen(d)), 0, CopyFromParent,
                              InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
-    XMapRaised(d, w);
-    XSync(d, False);
-    printf("%lu\n", (unsigned long)w);
-    fflush(stdout);
-    signal(SIGTERM, on_term);
-    signal(SIGINT, on_term);
-    char buf[64];
-    while (!stop && read(0, buf, sizeof buf) > 0) {
-    }
-    XDestroyWindow(d, w);
-    XSync(d, False);
-    return 0;
+    return hold(d, w);
   }
   if (strcmp(argv[1], "dpms") == 0 && argc == 3) {
     /* has: exit 0 when the server can power its monitor down; off / on: force it. */

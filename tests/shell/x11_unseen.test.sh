@@ -7,23 +7,8 @@
 BIN=$1
 source "$(dirname "$0")/xvfb_session.sh"
 start_xvfb 640x480x24
-cc -shared -fPIC -o "$WORK/count_swaps.so" "$HERE/../support/count_swaps.c" -ldl 2>"$WORK/cc-swaps.log" ||
-  skip "the frame counter does not build: $(head -1 "$WORK/cc-swaps.log")"
-
-# Frames shown (eglSwapBuffers) and frames drawn (each clears its scene): tests/support/count_swaps.c.
-swaps() { local n; n=$(od -An -tu8 -N8 "$WORK/swaps" 2>/dev/null | tr -d ' '); echo "${n:-0}"; }
-clears() { local n; n=$(od -An -tu8 -j8 -N8 "$WORK/swaps" 2>/dev/null | tr -d ' '); echo "${n:-0}"; }
-# drawing: the count goes on growing (three more frames).
-more_than() { (( $(swaps) > $1 )); }
-drawing() { local from; from=$(swaps); poll_until "$WAIT_LIMIT" more_than $((from + 2)); }
-# still: no more than one frame (one may be under way) in the next two seconds, after the
-# saver had a moment to see the change.
-still() {
-  sleep 0.5
-  local shown drawn; shown=$(swaps) drawn=$(clears)
-  sleep 2
-  (( $(swaps) <= shown + 1 && $(clears) <= drawn + 2 ))
-}
+source "$HERE/../support/frame_counter.sh"
+build_frame_counter
 
 MARWICK_SWAP_COUNT=$WORK/swaps LD_PRELOAD=$WORK/count_swaps.so start_saver /s
 wait_for_window && wait_for_input || { bad "no saver window taking input"; exit 1; }
