@@ -9,14 +9,7 @@
 #include "temp_store_folder.h"
 
 namespace {
-void StoreLimit(DWORD value) {
-  HKEY key = 0;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_WRITE,
-                            nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, kFrameRateLimitValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
-  RegCloseKey(key);
-}
+void StoreLimit(DWORD value) { StoreSettingsDword(kFrameRateLimitValue, value); }
 
 using FrameRateLimit = TempStoreFolder;
 }  // namespace

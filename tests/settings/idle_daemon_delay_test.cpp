@@ -9,14 +9,7 @@
 #include "temp_store_folder.h"
 
 namespace {
-void StoreDelay(DWORD value) {
-  HKEY key = 0;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_WRITE,
-                            nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, kIdleDaemonDelayValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
-  RegCloseKey(key);
-}
+void StoreDelay(DWORD value) { StoreSettingsDword(kIdleDaemonDelayValue, value); }
 
 using IdleDaemonDelay = TempStoreFolder;
 }  // namespace

@@ -9,6 +9,17 @@
 #include <string>
 
 #include "platform/os/settings_store.h"
+#include "settings/registry_store.h"
+
+// Puts a DWORD under the settings key as another program (or an older build) would.
+inline void StoreSettingsDword(const char* name, DWORD value) {
+  HKEY key = 0;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_WRITE,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
+  RegCloseKey(key);
+}
 
 class TempStoreFolder : public ::testing::Test {
  protected:
