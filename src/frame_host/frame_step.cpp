@@ -64,8 +64,8 @@ HRESULT FrameHost::UpdateScene(float elapsedMs) {
 void FrameHost::DrawFrame() {
   if (device_ == nullptr) return;
   device_->BeginScene();
-  scene_.Draw(device_, view_);
-  DrawReadout(device_);
+  const bool drawn = scene_.Draw(device_, view_);
+  if (drawn) DrawReadout(device_);
   device_->EndScene();
-  device_->Present(nullptr, nullptr, 0, nullptr);
+  if (drawn) device_->Present(nullptr, nullptr, 0, nullptr);
 }

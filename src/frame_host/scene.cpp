@@ -46,7 +46,8 @@ HRESULT Scene::Update(IDirect3DDevice8* d, const FrameClock&, FrameView& view) {
   return S_OK;
 }
 
-void Scene::Draw(IDirect3DDevice8* d, const FrameView&) {
-  if (d == nullptr) return;
+bool Scene::Draw(IDirect3DDevice8* d, const FrameView&) {
+  if (d == nullptr) return false;
   d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+  return true;
 }

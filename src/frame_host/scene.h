@@ -60,8 +60,8 @@ class Scene {
   // that needs a reset returns D3DERR_DEVICENOTRESET: the time until then is no frame's.
   virtual HRESULT Update(IDirect3DDevice8* device, const FrameClock& clock, FrameView& view);
   // The scene seen through `view`, inside an open scene of the device; the frame host draws
-  // the read-out over it and presents.
-  virtual void Draw(IDirect3DDevice8* device, const FrameView& view);
+  // the read-out over it and presents. False when nothing was drawn: nothing new is presented.
+  virtual bool Draw(IDirect3DDevice8* device, const FrameView& view);
   virtual void Release() {}
 
   // ---- sound ---------------------------------------------------------------------------

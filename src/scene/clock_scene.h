@@ -65,7 +65,7 @@ class ClockScene : public Scene {
   HRESULT RestoreDeviceState(IDirect3DDevice8* device) override;
   HRESULT Load(IDirect3DDevice8* device, const SceneContext& context) override;
   HRESULT Update(IDirect3DDevice8* device, const FrameClock& clock, FrameView& view) override;
-  void Draw(IDirect3DDevice8* device, const FrameView& view) override;
+  bool Draw(IDirect3DDevice8* device, const FrameView& view) override;
   void Release() override;
   void StartSound(const SceneContext& context) override;  // clock_scene_sound.cpp
   void StopSound(const SceneContext& context) override;

@@ -58,8 +58,8 @@ void LitModelStates(IDirect3DDevice8* d) {
 
 }  // namespace
 
-void ClockScene::Draw(IDirect3DDevice8* device, const FrameView& view) {
-  if (device == nullptr) return;
+bool ClockScene::Draw(IDirect3DDevice8* device, const FrameView& view) {
+  if (device == nullptr) return false;
   BeginScenePicture(device);  // at the render scale; the read-outs come after, at full size
   SceneRender(device, view);
   if (shotFade.alpha > 0) {
@@ -67,6 +67,7 @@ void ClockScene::Draw(IDirect3DDevice8* device, const FrameView& view) {
     shotFade.Draw(device);
   }
   EndScenePicture(device);
+  return true;
 }
 
 void ClockScene::SceneRender(IDirect3DDevice8* d, const FrameView& frame) {

@@ -55,3 +55,15 @@ TEST_F(DeviceTest, a_lost_device_skips_frames_and_a_reset_restores_state) {
   EXPECT_EQ(scene.moves, 1);
   EXPECT_LT(scene.lastElapsed, 1000.0f);  // the time spent lost is not the next frame's
 }
+
+TEST_F(DeviceTest, a_frame_the_scene_did_not_draw_is_not_presented) {
+  ASSERT_EQ(SetUpDevice(), 0);
+  const std::size_t presents = rec.Count("Present");
+  scene.drawn = false;
+  EXPECT_EQ(host->FrameStep(), S_OK);
+  EXPECT_EQ(scene.moves, 1) << "the scene still moves on";
+  EXPECT_EQ(rec.Count("Present"), presents);
+  scene.drawn = true;
+  EXPECT_EQ(host->FrameStep(), S_OK);
+  EXPECT_EQ(rec.Count("Present"), presents + 1);
+}

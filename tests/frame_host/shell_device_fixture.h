@@ -19,7 +19,11 @@ class CountingScene : public Scene {
     lastElapsed = clock.elapsedMs;
     return S_OK;
   }
-  void Draw(IDirect3DDevice8*, const FrameView&) override { ++renders; }
+  bool Draw(IDirect3DDevice8*, const FrameView&) override {
+    ++renders;
+    return drawn;
+  }
+  bool drawn = true;  // what Draw answers
   HRESULT RestoreDeviceState(IDirect3DDevice8* device) override {
     ++restores;
     return Scene::RestoreDeviceState(device);

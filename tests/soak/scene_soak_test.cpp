@@ -60,10 +60,10 @@ class SoakSaver : public ClockScene {
  public:
   bool renderThisStep = false;
   int rendered = 0;
-  void Draw(IDirect3DDevice8* device, const FrameView& view) override {
-    if (!renderThisStep) return;
+  bool Draw(IDirect3DDevice8* device, const FrameView& view) override {
+    if (!renderThisStep) return false;
     ++rendered;
-    ClockScene::Draw(device, view);
+    return ClockScene::Draw(device, view);
   }
 };
 
