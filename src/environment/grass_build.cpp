@@ -149,7 +149,7 @@ std::int64_t GrassField::ChunkKey(std::size_t tuft) const {
 }
 
 std::size_t GrassField::FarTuftCount() const {
-  std::size_t far = 0;
+  std::size_t kept = 0;
   for (int g = 0; g < kTypes; ++g) {
     std::int64_t key = -1;
     std::size_t inChunk = 0;
@@ -158,10 +158,10 @@ std::size_t GrassField::FarTuftCount() const {
       const std::int64_t k = ChunkKey(i);
       if (k != key) inChunk = 0;
       key = k;
-      if (inChunk++ % 2 == 0) ++far;  // every other tuft of a chunk, its first one kept
+      if (inChunk++ % 2 == 0) ++kept;  // every other tuft of a chunk, its first one kept
     }
   }
-  return far;
+  return kept;
 }
 
 void GrassField::WriteTufts(GrassVertex* out) {

@@ -104,13 +104,13 @@ void GrassField::Draw(IDirect3DDevice8* d, const FrameView& frame) {
     };
     for (const GrassChunk& chunk : chunks[g]) {
       if (OutsideFrustum(chunk, frame.frustumPlanes)) continue;
-      const bool far = farCopies && chunk.farVertexCount > 0 && DistanceTo(chunk, frame.eye) > farDistance;
-      const UINT from = far ? chunk.farFirstVertex : chunk.firstVertex;
+      const bool distant = farCopies && chunk.farVertexCount > 0 && DistanceTo(chunk, frame.eye) > farDistance;
+      const UINT from = distant ? chunk.farFirstVertex : chunk.firstVertex;
       if (from != runEnd) {
         flush();
         runStart = runEnd = from;
       }
-      runEnd += far ? chunk.farVertexCount : chunk.vertexCount;
+      runEnd += distant ? chunk.farVertexCount : chunk.vertexCount;
     }
     flush();
   }
