@@ -34,7 +34,7 @@ start() {
   write_settings 0
   printf '"FrameRateLimit"=dword:%08x\n' "$1" >>"$XDG_CONFIG_HOME/marwick3d/settings"
   rm -f "$WORK/swaps"
-  MARWICK_SWAP_COUNT=$WORK/swaps LD_PRELOAD=$WORK/count_swaps.so \
+  MARWICK_SWAP_COUNT=$WORK/swaps LD_PRELOAD=$COUNTER_PRELOAD \
     "$BIN" --at "2009-03-05 13:30:00" /s >>"$WORK/saver.log" 2>&1 &
   pid=$!
   PIDS+=("$pid")

@@ -10,7 +10,7 @@ start_xvfb 640x480x24
 source "$HERE/../support/frame_counter.sh"
 build_frame_counter
 
-MARWICK_SWAP_COUNT=$WORK/swaps LD_PRELOAD=$WORK/count_swaps.so start_saver /s
+MARWICK_SWAP_COUNT=$WORK/swaps LD_PRELOAD=$COUNTER_PRELOAD start_saver /s
 wait_for_window && wait_for_input || { bad "no saver window taking input"; exit 1; }
 drawing || { bad "the saver shows no frames"; exit 1; }
 ok "the saver draws ($(swaps) frames so far)"

@@ -2,11 +2,16 @@
 # the test preloads into it (after start_xvfb / start_sway, which set WORK and the skips).
 #
 #   build_frame_counter
-#   MARWICK_SWAP_COUNT=$WORK/swaps LD_PRELOAD=$WORK/count_swaps.so start_saver ...
+#   MARWICK_SWAP_COUNT=$WORK/swaps LD_PRELOAD=$COUNTER_PRELOAD start_saver ...
 #   drawing || bad ...;  still || bad ...
 build_frame_counter() {
   cc -shared -fPIC -o "$WORK/count_swaps.so" "$(dirname "${BASH_SOURCE[0]}")/count_swaps.c" -ldl \
     2>"$WORK/cc-swaps.log" || skip "the frame counter does not build: $(head -1 "$WORK/cc-swaps.log")"
+  # A sanitizer build's runtime must come first among the preloaded libraries.
+  COUNTER_PRELOAD=$WORK/count_swaps.so
+  local asan
+  asan=$(ldd "${BIN:-/bin/true}" 2>/dev/null | awk '/libasan/ {print $3; exit}')
+  [[ -n $asan ]] && COUNTER_PRELOAD="$asan $COUNTER_PRELOAD"
 }
 # Frames shown (eglSwapBuffers) and frames drawn (each clears its scene).
 swaps() { local n; n=$(od -An -tu8 -N8 "$WORK/swaps" 2>/dev/null | tr -d ' '); echo "${n:-0}"; }

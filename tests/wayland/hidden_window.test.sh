@@ -13,7 +13,7 @@ build_frame_counter
 workspace() { swaymsg workspace "$1" >/dev/null || bad "sway did not switch to workspace $1"; }
 has_view() { swaymsg -t get_tree 2>/dev/null | grep -q '"app_id": "marwick3d"\|"name": "Marwick 3D SS"'; }
 
-MARWICK_SWAP_COUNT=$WORK/swaps LD_PRELOAD=$WORK/count_swaps.so start_saver -window "${DAYTIME[@]}"
+MARWICK_SWAP_COUNT=$WORK/swaps LD_PRELOAD=$COUNTER_PRELOAD start_saver -window "${DAYTIME[@]}"
 poll_until "$WAIT_LIMIT" has_view || { bad "no test window"; exit 1; }
 drawing || { bad "the saver shows no frames"; exit 1; }
 ok "the test window draws ($(swaps) frames so far)"
